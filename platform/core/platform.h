@@ -1,0 +1,72 @@
+#pragma once
+// The platform's own state, in one structure so that two platforms can exist in one process (tests).
+// The API functions of platform/api.h act on the current platform of the calling thread.
+//
+// Each layer keeps its state in its own structure, defined in its folder's `<layer>_state.h`:
+//   kernel::State  memory, files and drives, profile files, resources, libraries, procedure instances
+//   gdi::State     drawing objects, device contexts, fonts
+//   user::State    windows, classes, the message queue, timers, hooks, focus, the compositor, dialogs
+//   mm::State      sound playback
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend/backend.h"
+#include "platform/core/geometry.h"
+#include "platform/core/trace.h"
+
+namespace platform {
+
+namespace kernel { struct State; }
+namespace gdi { struct State; }
+namespace user { struct State; }
+namespace mm { struct State; }
+
+struct Config {
+  std::string drive_c;      // host directory that is C:\ ; the Windows directory is C:\WINDOWS
+  std::string program_dir;  // host directory of the program: LoadLibrary looks here first
+  bool pen = false;         // simulate an installed pen-computing extension (SM_PENWINDOWS)
+  bool fullscreen = true;   // sdl: the saver window covers the display (false: --window)
+};
+
+class Platform {
+ public:
+  // Takes the backend; a backend service left empty gets its null implementation.
+  Platform(Config config, backend::Backend backend);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  Config config;
+  backend::Backend backend;
+  Trace trace;
+
+  std::unique_ptr<kernel::State> kernel;
+  std::unique_ptr<gdi::State> gdi;
+  std::unique_ptr<user::State> user;
+  std::unique_ptr<mm::State> mm;
+
+  // Ends the program from outside the module (script end, the machine's Quit event): flushes and
+  // exits the process with `code`. The host sets it; the default calls std::exit.
+  std::function<void(int code)> terminate;
+};
+
+// The current platform of this thread; calling an API function without one is a programmer error.
+Platform& current();
+Platform* current_or_null();
+
+// Makes `p` current for the scope (and restores the previous one afterwards).
+class ScopedPlatform {
+ public:
+  explicit ScopedPlatform(Platform& p);
+  ~ScopedPlatform();
+  ScopedPlatform(const ScopedPlatform&) = delete;
+  ScopedPlatform& operator=(const ScopedPlatform&) = delete;
+
+ private:
+  Platform* m_previous;
+};
+
+}  // namespace platform
