@@ -1,1 +1,1 @@
-# Filled in by its owner.
+# SDL2 audio device for the sdl backend.
