@@ -1,1 +1,3 @@
-# Filled in by its owner.
+# The dialog manager: dialogs, the standard controls, message boxes and the help stand-in.
+target_sources(larksav_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/dialog_stubs.cpp)
