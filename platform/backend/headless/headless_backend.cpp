@@ -1,0 +1,25 @@
+#include "platform/backend/headless/headless_backend.h"
+
+#include "platform/backend/headless/headless_internal.h"
+
+namespace platform::backend {
+
+std::unique_ptr<Backend> make_headless_backend(const HeadlessOptions& options, std::string* error) {
+  if (options.size.width <= 0 || options.size.height <= 0) {
+    if (error) *error = "the screen size must be positive";
+    return nullptr;
+  }
+  std::optional<Script> script = options.script_path.empty()
+                                     ? parse_script(options.script_text, "script", error)
+                                     : load_script(options.script_path, error);
+  if (!script) return nullptr;
+  auto machine = std::make_shared<headless::Machine>(options.size);
+  auto backend = std::make_unique<Backend>();
+  backend->name = "headless";
+  backend->display = std::make_unique<headless::HeadlessDisplay>(machine);
+  backend->input = std::make_unique<headless::ScriptInput>(machine, std::move(*script), options.clock);
+  backend->audio = make_null_audio();
+  return backend;
+}
+
+}  // namespace platform::backend
