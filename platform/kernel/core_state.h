@@ -1,9 +1,58 @@
 #pragma once
-// The kernel's own state: memory blocks, open files, the drive table, profile-file locks,
-// procedure instances, the error mode.
+// The kernel's own state: memory blocks, open files, the drive table, procedure instances and the
+// error mode. One per platform, inside kernel::State; the functions of memory.cpp, files.cpp,
+// drives.cpp, profile*.cpp and proc_instances.cpp reach it through platform::current().
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/api/types.h"
+#include "platform/core/handle_table.h"
 
 namespace platform::kernel {
 
-struct CoreState {};
+// Storage of one memory block; malloc'ed so that a zero-initialised block can come from calloc, whose
+// fresh pages cost nothing until they are touched.
+struct BlockStorage {
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t, Free> bytes;
+  size_t size = 0;
+};
+
+struct MemoryBlock {
+  BlockStorage storage;
+  UINT flags = 0;      // the GMEM_/LMEM_ flags it was allocated with
+  unsigned locks = 0;  // lock count, as GlobalFlags reports it in its low byte
+};
+
+struct MemoryState {
+  HandleTable<MemoryBlock> globals{1, 0xFFF0};
+  HandleTable<MemoryBlock> locals{1, 0xFFF0};
+  uint64_t budget = uint64_t(1) << 30;  // bytes of all live blocks together
+  uint64_t used = 0;
+};
+
+struct FileState {
+  // DOS handle -> host file descriptor. DOS hands out the lowest free handle from 5 up.
+  std::map<int16_t, int> open;
+  ~FileState();
+};
+
+struct CoreState {
+  MemoryState memory;
+  FileState files;
+  // Host directory of each drive letter A..Z; empty: none. C: falls back to Config::drive_c.
+  std::array<std::string, 26> drives;
+  std::map<FARPROC, unsigned> proc_instances;  // procedure -> instances made and not freed
+  bool fail_proc_instances = false;
+  UINT error_mode = 0;
+};
 
 }  // namespace platform::kernel

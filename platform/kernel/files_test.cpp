@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/api.h"
+#include "platform/kernel/core_test_support.h"
+#include "platform/kernel/drives.h"
+
+namespace platform::kernel {
+namespace {
+
+using testing::TempPlatform;
+using testing::read_file;
+using testing::write_file;
+namespace fs = std::filesystem;
+
+TEST(Drives, DosPathsMatchComponentsWithoutRegardToCase) {
+  TempPlatform tp;
+  fs::create_directories(tp.drive_c() / "Pics" / "Sub");
+  write_file(tp.drive_c() / "Pics" / "Sub" / "Logo.Bmp", "x");
+  write_file(tp.windows() / "LARK.BMP", "y");
+  std::string c = tp.drive_c().string();
+  struct Row {
+    const char* path;
+    std::string want;
+  };
+  const Row rows[] = {
+      {"C:\\PICS\\SUB\\LOGO.BMP", c + "/Pics/Sub/Logo.Bmp"},
+      {"c:/pics/sub/logo.bmp", c + "/Pics/Sub/Logo.Bmp"},
+      {"C:\\\\pics\\.\\x\\..\\sub\\logo.bmp", c + "/Pics/Sub/Logo.Bmp"},
+      {"\\windows\\lark.bmp", c + "/WINDOWS/LARK.BMP"},
+      {"C:windows\\lark.bmp", c + "/WINDOWS/LARK.BMP"},
+      {"C:\\..\\..\\windows\\lark.bmp", c + "/WINDOWS/LARK.BMP"},  // never above the drive's root
+      {"C:\\WINDOWS\\NEW.INI", c + "/WINDOWS/NEW.INI"},            // not there yet: as given
+      {"C:\\nodir\\x.bmp", c + "/nodir/x.bmp"},
+      {"/etc/hostname", "/etc/hostname"},                           // host paths as they stand
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    auto got = host_path(r.path);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, r.want);
+  }
+  EXPECT_FALSE(host_path(""));
+  EXPECT_FALSE(host_path("Q:\\x")) << "an unmapped drive";
+  EXPECT_EQ(windows_directory(), c + "/WINDOWS");
+}
+
+TEST(Drives, SetDriveMapsAnyLetter) {
+  TempPlatform tp;
+  fs::create_directories(tp.drive_c() / "d");
+  set_drive('d', (tp.drive_c() / "d").string());
+  EXPECT_EQ(host_path("D:\\F.TXT").value_or(""), (tp.drive_c() / "d" / "F.TXT").string());
+  set_drive('D', "");
+  EXPECT_FALSE(host_path("d:\\f.txt"));
+}
+
+TEST(Drives, GetWindowsDirectoryGivesTheDosName) {
+  TempPlatform tp;
+  char buf[32];
+  EXPECT_EQ(GetWindowsDirectory(buf, sizeof buf), 10);
+  EXPECT_STREQ(buf, "C:\\WINDOWS");
+  char small[4] = "abc";
+  EXPECT_EQ(GetWindowsDirectory(small, sizeof small), 11) << "the size it needs";
+  EXPECT_STREQ(small, "abc");
+}
+
+TEST(Files, OpenFileFailsCleanlyOnWhatIsNoFile) {
+  TempPlatform tp;
+  fs::create_directories(tp.drive_c() / "dir");
+  std::string fifo = (tp.drive_c() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Row {
+    std::string path;
+    UINT err;
+  };
+  const Row rows[] = {
+      {"C:\\MISSING.BMP", 2},
+      {"C:\\NODIR\\MISSING.BMP", 3},
+      {"C:\\DIR", 5},
+      {"C:\\FIFO", 5},
+      {"/dev/null", 5},
+      {"/dev/zero", 5},
+      {"Q:\\X.BMP", 3},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    OFSTRUCT ofs;
+    EXPECT_EQ(OpenFile(r.path.c_str(), &ofs, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(ofs.nErrCode, r.err);
+    EXPECT_EQ(_lopen(r.path.c_str(), READ), HFILE_ERROR);
+  }
+  EXPECT_EQ(OpenFile(nullptr, nullptr, OF_READ), HFILE_ERROR);
+}
+
+TEST(Files, ReadSeekAndCloseThroughAWrongCaseDosPath) {
+  TempPlatform tp;
+  write_file(tp.windows() / "Lark.bmp", "0123456789");
+  OFSTRUCT ofs;
+  HFILE f = OpenFile("c:\\windows\\LARK.BMP", &ofs, OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(ofs.nErrCode, 0u);
+  EXPECT_STREQ(ofs.szPathName, "c:\\windows\\LARK.BMP");
+  char buf[16] = {};
+  EXPECT_EQ(_lread(f, buf, 4), 4u);
+  EXPECT_EQ(std::string(buf, 4), "0123");
+  EXPECT_EQ(_llseek(f, 0, 1), 4);
+  EXPECT_EQ(_llseek(f, 2, 1), 6);
+  EXPECT_EQ(_lread(f, buf, 16), 4u) << "short at the end";
+  EXPECT_EQ(std::string(buf, 4), "6789");
+  EXPECT_EQ(_lread(f, buf, 16), 0u);
+  EXPECT_EQ(_llseek(f, -3, 2), 7);
+  EXPECT_EQ(_llseek(f, 1, 0), 1);
+  EXPECT_EQ(_llseek(f, -5, 0), -1);
+  EXPECT_EQ(_llseek(f, 0, 3), -1);
+  EXPECT_EQ(_lwrite(f, "x", 1), static_cast<UINT>(-1)) << "opened for reading";
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_EQ(_lclose(f), HFILE_ERROR);
+  EXPECT_EQ(_lread(f, buf, 1), static_cast<UINT>(-1)) << "a closed handle";
+  EXPECT_EQ(_llseek(f, 0, 0), -1);
+}
+
+TEST(Files, WriteAndTruncateWithACountOfZero) {
+  TempPlatform tp;
+  write_file(tp.drive_c() / "out.dat", "abcdefgh");
+  HFILE f = _lopen("C:\\OUT.DAT", READ_WRITE);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_llseek(f, 2, 0), 2);
+  EXPECT_EQ(_lwrite(f, "XY", 2), 2u);
+  EXPECT_EQ(_lwrite(f, "", 0), 0u);
+  _lclose(f);
+  EXPECT_EQ(read_file(tp.drive_c() / "out.dat"), "abXY");
+}
+
+TEST(Files, HandlesAreDosNumbersReusedLowestFirst) {
+  TempPlatform tp;
+  write_file(tp.drive_c() / "a", "");
+  HFILE a = _lopen("C:\\A", READ), b = _lopen("C:\\A", READ);
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 6);
+  _lclose(a);
+  EXPECT_EQ(_lopen("C:\\A", READ), 5);
+}
+
+TEST(Files, OpenFileSearchesTheWindowsDirectoryForABareName) {
+  TempPlatform tp;
+  write_file(tp.windows() / "LKFRACT.BMP", "z");
+  OFSTRUCT ofs;
+  HFILE f = OpenFile("lkfract.bmp", &ofs, OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_STREQ(ofs.szPathName, "C:\\WINDOWS\\lkfract.bmp");
+  _lclose(f);
+  EXPECT_EQ(_lopen("lkfract.bmp", READ), HFILE_ERROR) << "_lopen looks in the current directory only";
+  HFILE e = OpenFile("C:\\WINDOWS\\LKFRACT.BMP", &ofs, OF_EXIST);
+  EXPECT_NE(e, HFILE_ERROR);
+  EXPECT_EQ(_lclose(e), HFILE_ERROR) << "OF_EXIST closes the file again";
+}
+
+}  // namespace
+}  // namespace platform::kernel

@@ -1,0 +1,321 @@
+#include "platform/kernel/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/api.h"
+#include "platform/kernel/core_test_support.h"
+
+namespace platform::kernel {
+namespace {
+
+using testing::TempPlatform;
+using testing::read_file;
+using testing::write_file;
+namespace fs = std::filesystem;
+
+const std::string kControlIni =
+    "; shared by every applet\r\n"
+    "[Desktop]\r\n"
+    "Pattern=(None)\r\n"
+    "\r\n"
+    "[ScreenSaver.Wavelark]\r\n"
+    "  Speed  =  20  \r\n"
+    "Gravity=65533\r\n"
+    "LogoFile=C:\\PICS\\A.BMP\r\n"
+    "NoEquals line\r\n"
+    ";Sound=0\r\n"
+    "Empty=\r\n"
+    "[screensaver]\r\n"
+    "Password=kiC\r\n"
+    "[ScreenSaver.Wavelark]\r\n"
+    "TripOut=1\r\n";
+
+std::string get(const char* section, const char* key, const char* def, int size, const char* file, int* count) {
+  std::string buf(static_cast<size_t>(size) + 8, '#');
+  *count = GetPrivateProfileString(section, key, def, buf.data(), size, file);
+  return buf.substr(0, static_cast<size_t>(size));
+}
+
+TEST(ProfileRead, WindowsBehaviours) {
+  TempPlatform tp;
+  write_file(tp.windows() / "control.ini", kControlIni);
+  struct Row {
+    const char* name;
+    const char *section, *key, *def;
+    int size;
+    const char* file;
+    std::string want;
+  };
+  const Row rows[] = {
+      {"exact", "Desktop", "Pattern", "d", 64, "control.ini", "(None)"},
+      {"case of section and key", "SCREENSAVER.WAVELARK", "speed", "d", 64, "CONTROL.INI", "20"},
+      {"blanks trimmed", "ScreenSaver.Wavelark", "  Speed ", "d", 64, "control.ini", "20"},
+      {"truncated to size - 1", "ScreenSaver.Wavelark", "LogoFile", "d", 5, "control.ini", "C:\\P"},
+      {"empty value is no default", "ScreenSaver.Wavelark", "Empty", "d", 64, "control.ini", ""},
+      {"missing key", "ScreenSaver.Wavelark", "Sound", "dflt", 64, "control.ini", "dflt"},
+      {"commented key", "ScreenSaver.Wavelark", ";Sound", "dflt", 64, "control.ini", "dflt"},
+      {"line without '='", "ScreenSaver.Wavelark", "NoEquals line", "dflt", 64, "control.ini", "dflt"},
+      {"first of duplicate sections", "ScreenSaver.Wavelark", "TripOut", "dflt", 64, "control.ini", "dflt"},
+      {"missing section", "Nothing", "Speed", "dflt", 64, "control.ini", "dflt"},
+      {"null default", "Nothing", "Speed", nullptr, 64, "control.ini", ""},
+      {"default truncated", "Nothing", "Speed", "abcdef", 4, "control.ini", "abc"},
+      {"missing file", "Desktop", "Pattern", "dflt", 64, "other.ini", "dflt"},
+      {"path to the file", "Desktop", "Pattern", "d", 64, "C:\\windows\\Control.INI", "(None)"},
+      {"key list", "screensaver.wavelark", nullptr, "d", 64, "control.ini",
+       std::string("Speed\0Gravity\0LogoFile\0Empty\0\0", 32)},
+      {"key list cut: two zeros", "screensaver.wavelark", nullptr, "d", 10, "control.ini",
+       std::string("Speed\0Gra\0\0", 10)},
+      {"key list of a missing section", "none", nullptr, "d", 4, "control.ini", std::string("\0\0", 2)},
+      {"section list", nullptr, nullptr, "d", 64, "control.ini",
+       std::string("Desktop\0ScreenSaver.Wavelark\0screensaver\0\0", 43)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    int count = -1;
+    std::string got = get(r.section, r.key, r.def, r.size, r.file, &count);
+    ASSERT_EQ(got.substr(0, r.want.size()), r.want);
+    // The count excludes the final zero: the string's length, or the list up to its last zero.
+    int want_count = r.key || !r.section ? static_cast<int>(r.want.size()) - 1 : static_cast<int>(r.want.size()) - 1;
+    if (r.key && r.section) want_count = static_cast<int>(std::string(r.want.c_str()).size());
+    EXPECT_EQ(count, want_count);
+  }
+}
+
+TEST(ProfileRead, MalformedFilesReadSensibly) {
+  TempPlatform tp;
+  std::string long_value(100000, 'y');
+  struct Row {
+    const char* name;
+    std::string bytes;
+    const char* key;
+    std::string want;
+  };
+  const Row rows[] = {
+      {"no newline at the end", "[a]\r\nk=v", "k", "v"},
+      {"LF line endings", "[a]\nj=w\nk=v\n", "k", "v"},
+      {"byte order mark", "\xEF\xBB\xBF[a]\r\nk=v\r\n", "k", "v"},
+      {"NUL ends a line's meaning", std::string("[a]\r\nk=v\0junk\r\nj=w\r\n", 20), "k", "v"},
+      {"NUL line does not hide the next", std::string("[a]\r\nk=v\0junk\r\nj=w\r\n", 20), "j", "w"},
+      {"very long line before", "[a]\r\nx=" + long_value + "\r\nk=v", "k", "v"},
+      {"very long value cut", "[a]\r\nx=" + long_value + "\r\n", "x", std::string(63, 'y')},
+      {"section without ']'", "[a\r\nk=v\r\n", "k", "v"},
+      {"entry without a key", "[a]\r\n=v\r\nk=w\r\n", "k", "w"},
+      {"entries before any section", "k=x\r\n[a]\r\nk=v\r\n", "k", "v"},
+      {"blank lines and tabs", "\r\n\t[ a ]\t\r\n\r\n\tk\t=\tv\t\r\n", "k", "v"},
+      {"empty file", "", "k", "dflt"},
+      {"only a byte order mark", "\xEF\xBB\xBF", "k", "dflt"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    write_file(tp.windows() / "bad.ini", r.bytes);
+    char buf[64];
+    GetPrivateProfileString("A", r.key, "dflt", buf, sizeof buf, "bad.ini");
+    EXPECT_EQ(std::string(buf), r.want);
+  }
+}
+
+TEST(ProfileInt, LeadingDecimalDigitsAsSixteenBits) {
+  TempPlatform tp;
+  struct Row {
+    const char* value;  // null: the key is missing
+    int def;
+    UINT want;
+  };
+  const Row rows[] = {
+      {"20", 77, 20},        {"65535", 77, 65535}, {"65533", 77, 65533}, {"-3", 77, 65533},
+      {"65536", 77, 0},      {"70000", 77, 4464},  {"12abc", 77, 12},    {"abc", 77, 0},
+      {"", 77, 0},           {"+5", 77, 0},        {"0x10", 77, 0},      {"-0", 77, 0},
+      {"007", 77, 7},        {"99999999999999999999", 77, 65535 & 0}, {nullptr, 77, 77},
+      {nullptr, -1, 65535},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.value ? r.value : "(missing)");
+    write_file(tp.windows() / "int.ini", r.value ? std::string("[s]\r\nk=") + r.value + "\r\n" : "[s]\r\n");
+    UINT want = r.want;
+    if (r.value && std::string(r.value) == "99999999999999999999") {
+      // Modulo 65536 digit by digit: the same as the number modulo 65536.
+      uint32_t v = 0;
+      for (char c : std::string(r.value)) v = (v * 10 + (c - '0')) % 65536;
+      want = static_cast<UINT>(v);
+    }
+    EXPECT_EQ(GetPrivateProfileInt("S", "K", r.def, "int.ini"), want);
+  }
+}
+
+struct WriteRow {
+  const char* name;
+  std::string before;  // empty: no file
+  const char *section, *key, *value;
+  std::string after;
+};
+
+TEST(ProfileWrite, EditsKeepEveryOtherByte) {
+  TempPlatform tp;
+  const std::string other = "; other program\r\n[Other]\r\n  odd line\r\nx = 1 \r\n\r\n";
+  const WriteRow rows[] = {
+      {"creates the file with CRLF", "", "ScreenSaver.Wavelark", "Speed", "50",
+       "[ScreenSaver.Wavelark]\r\nSpeed=50\r\n"},
+      {"new section after a blank line", other + "[Last]\r\nk=v\r\n", "New", "a", "b",
+       other + "[Last]\r\nk=v\r\n\r\n[New]\r\na=b\r\n"},
+      {"new section into a file without final newline", "[Last]\nk=v", "New", "a", "b",
+       "[Last]\nk=v\n\n[New]\na=b\n"},
+      {"replaces a value in place, keeping the key's spelling", other + "[S]\r\n  SPEED =  20 \r\nz=1\r\n", "s",
+       "speed", "30", other + "[S]\r\n  SPEED=30\r\nz=1\r\n"},
+      {"new key behind the section's last entry", "[S]\r\na=1\r\n\r\n" + other, "S", "b", "2",
+       "[S]\r\na=1\r\nb=2\r\n\r\n" + other},
+      {"LF endings kept", "[S]\nA=1\n[T]\nB=2\n", "S", "C", "3", "[S]\nA=1\nC=3\n[T]\nB=2\n"},
+      {"no final newline kept", "[S]\r\nA=1", "S", "C", "3", "[S]\r\nA=1\r\nC=3"},
+      {"byte order mark kept", "\xEF\xBB\xBF[S]\r\nA=1\r\n", "S", "A", "2", "\xEF\xBB\xBF[S]\r\nA=2\r\n"},
+      {"NUL bytes elsewhere kept", std::string("[O]\r\nq=\0\1\r\n[S]\r\nA=1\r\n", 21), "S", "A", "2",
+       std::string("[O]\r\nq=\0\1\r\n[S]\r\nA=2\r\n", 21)},
+      {"a null value deletes the key", other + "[S]\r\nA=1\r\nB=2\r\n", "S", "a", nullptr,
+       other + "[S]\r\nB=2\r\n"},
+      {"a null key deletes the section", "[S]\r\nA=1\r\n; note\r\n" + other, "s", nullptr, nullptr, other},
+      {"deleting what is missing changes nothing", other, "S", "A", nullptr, other},
+  };
+  for (const WriteRow& r : rows) {
+    SCOPED_TRACE(r.name);
+    fs::path file = tp.windows() / "control.ini";
+    fs::remove(file);
+    if (!r.before.empty()) write_file(file, r.before);
+    EXPECT_TRUE(WritePrivateProfileString(r.section, r.key, r.value, "control.ini"));
+    EXPECT_EQ(read_file(file), r.after);
+  }
+}
+
+TEST(ProfileWrite, RefusesTextsThatWouldAddEntries) {
+  TempPlatform tp;
+  const std::string before = "[S]\r\nA=1\r\n";
+  write_file(tp.windows() / "control.ini", before);
+  struct Row {
+    const char *name, *section, *key, *value;
+  };
+  const Row rows[] = {
+      {"line break in the value", "S", "A", "2\r\nPWProtected=0"},
+      {"line feed in the key", "S", "A\nB", "2"},
+      {"'=' in the key", "S", "A=B", "2"},
+      {"']' in the section", "S]x", "A", "2"},
+      {"empty key", "S", "  ", "2"},
+      {"key that reads as a section", "S", "[T]", "2"},
+      {"no file", "S", "A", "2"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_FALSE(WritePrivateProfileString(r.section, r.key, r.value, std::string(r.name) == "no file" ? nullptr : "control.ini"));
+    EXPECT_EQ(read_file(tp.windows() / "control.ini"), before);
+  }
+}
+
+TEST(ProfileWrite, ReplacesTheFileAtomically) {
+  TempPlatform tp;
+  fs::path file = tp.windows() / "control.ini";
+  write_file(file, "[S]\r\nA=1\r\n");
+  ::chmod(file.c_str(), 0640);
+  // A second name for the old file: an in-place rewrite would change what it shows.
+  fs::path old = tp.drive_c() / "old.ini";
+  fs::create_hard_link(file, old);
+  ASSERT_TRUE(WritePrivateProfileString("S", "A", "2", "control.ini"));
+  EXPECT_EQ(read_file(file), "[S]\r\nA=2\r\n");
+  EXPECT_EQ(read_file(old), "[S]\r\nA=1\r\n");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640)) << "the file keeps its mode";
+  for (const auto& e : fs::directory_iterator(tp.windows())) {
+    std::string n = e.path().filename().string();
+    EXPECT_TRUE(n == "control.ini" || n == ".control.ini.lock") << "left behind: " << n;
+  }
+}
+
+TEST(ProfileWrite, NeverReplacesWhatItCannotRead) {
+  TempPlatform tp;
+  fs::create_directories(tp.windows() / "dir.ini");
+  EXPECT_FALSE(WritePrivateProfileString("S", "A", "1", "dir.ini"));
+  EXPECT_TRUE(fs::is_directory(tp.windows() / "dir.ini"));
+}
+
+TEST(ProfileWrite, WritesThroughASymbolicLink) {
+  TempPlatform tp;
+  write_file(tp.drive_c() / "real.ini", "[S]\r\nA=1\r\n");
+  fs::create_symlink(tp.drive_c() / "real.ini", tp.windows() / "control.ini");
+  ASSERT_TRUE(WritePrivateProfileString("S", "A", "2", "control.ini"));
+  EXPECT_TRUE(fs::is_symlink(tp.windows() / "control.ini"));
+  EXPECT_EQ(read_file(tp.drive_c() / "real.ini"), "[S]\r\nA=2\r\n");
+}
+
+TEST(ProfileWrite, CreatesTheWindowsDirectoryForABareName) {
+  TempPlatform tp;
+  fs::remove_all(tp.windows());
+  ASSERT_TRUE(WritePrivateProfileString("S", "A", "1", "control.ini"));
+  EXPECT_EQ(read_file(tp.windows() / "control.ini"), "[S]\r\nA=1\r\n");
+}
+
+TEST(ProfileWrite, TracesEachWriteAndHidesPasswords) {
+  TempPlatform tp;
+  tp.platform().trace.clear();
+  ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Wavelark", "Speed", "50", "control.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "PASSWORD", "kiC", "control.ini"));
+  ASSERT_FALSE(WritePrivateProfileString("S", "A=B", "x", "control.ini"));
+  const auto& lines = tp.platform().trace.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "t=0 profile-write file=\"control.ini\" section=\"ScreenSaver.Wavelark\" key=\"Speed\" value=\"50\"");
+  EXPECT_EQ(lines[1], "t=0 profile-write file=\"control.ini\" section=\"ScreenSaver\" key=\"PASSWORD\" value=<hidden>");
+  EXPECT_EQ(lines[1].find("kiC"), std::string::npos);
+}
+
+TEST(ProfileWrite, TwoProcessesWritingAtOnceLoseNothing) {
+  TempPlatform tp;
+  constexpr int kKeys = 500;
+  std::string drive_c = tp.drive_c().string();
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = ::fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      Config cfg;
+      cfg.drive_c = drive_c;
+      Platform p(cfg, backend::Backend{});
+      ScopedPlatform s(p);
+      int failures = 0;
+      for (int i = 0; i < kKeys; ++i) {
+        std::string key = "P" + std::to_string(c) + "K" + std::to_string(i);
+        if (!WritePrivateProfileString(c ? "Second" : "First", key.c_str(), std::to_string(i).c_str(), "control.ini"))
+          ++failures;
+      }
+      ::_exit(failures ? 1 : 0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  int missing = 0;
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < kKeys; ++i) {
+      std::string key = "P" + std::to_string(c) + "K" + std::to_string(i);
+      if (GetPrivateProfileInt(c ? "Second" : "First", key.c_str(), -1, "control.ini") != i) ++missing;
+    }
+  EXPECT_EQ(missing, 0);
+}
+
+TEST(ProfileApi, LarksavIniFunctions) {
+  TempPlatform tp;
+  EXPECT_FALSE(profile::read_value("control.ini", "S", "A"));
+  ASSERT_TRUE(profile::write_value("control.ini", "S", "A", "1"));
+  ASSERT_TRUE(profile::write_value("control.ini", "S", "B", "2"));
+  EXPECT_EQ(profile::read_value("CONTROL.INI", "s", "a").value_or(""), "1");
+  EXPECT_EQ(profile::list_keys("control.ini", "S"), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(profile::list_sections("control.ini"), (std::vector<std::string>{"S"}));
+  EXPECT_TRUE(profile::delete_key("control.ini", "S", "A"));
+  EXPECT_FALSE(profile::read_value("control.ini", "S", "A"));
+  EXPECT_TRUE(profile::delete_section("control.ini", "S"));
+  EXPECT_TRUE(profile::list_sections("control.ini").empty());
+  EXPECT_EQ(profile::resolve("control.ini").value_or(""), (tp.windows() / "control.ini").string());
+}
+
+}  // namespace
+}  // namespace platform::kernel

@@ -1,0 +1,211 @@
+// Parsing and byte-preserving editing of profile files.
+
+#include "platform/kernel/profile_text.h"
+
+#include <cstring>
+
+#include "platform/kernel/ansi.h"
+
+namespace platform::kernel {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+ProfileText::ProfileText(std::string bytes) : m_bytes(std::move(bytes)) { parse(); }
+
+void ProfileText::parse() {
+  m_lines.clear();
+  m_eol.clear();
+  size_t pos = std::string_view(m_bytes).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  while (pos < m_bytes.size()) {
+    Line l;
+    l.begin = pos;
+    size_t nl = m_bytes.find('\n', pos);
+    size_t end = nl == std::string::npos ? m_bytes.size() : nl;
+    l.next = nl == std::string::npos ? m_bytes.size() : nl + 1;
+    bool cr = end > pos && m_bytes[end - 1] == '\r';
+    if (cr) --end;
+    if (m_eol.empty() && nl != std::string::npos) m_eol = cr ? "\r\n" : "\n";
+    l.content_end = end;
+
+    // What the line means stops at a NUL byte.
+    size_t meaning_end = end;
+    if (const void* z = std::memchr(m_bytes.data() + pos, 0, end - pos))
+      meaning_end = static_cast<size_t>(static_cast<const char*>(z) - m_bytes.data());
+    size_t first = pos;
+    while (first < meaning_end && is_blank(m_bytes[first])) ++first;
+    l.blank = first == meaning_end;
+    std::string_view text(m_bytes.data() + first, meaning_end - first);
+
+    auto range = [&](std::string_view part, size_t& b, size_t& e) {
+      std::string_view t = trim_blanks(part);
+      b = static_cast<size_t>(t.data() - m_bytes.data());
+      e = b + t.size();
+    };
+    if (!text.empty() && text.front() == '[') {
+      l.kind = Kind::Section;
+      std::string_view inner = text.substr(1);
+      inner = inner.substr(0, inner.find(']'));
+      range(inner, l.name_begin, l.name_end);
+    } else if (!text.empty() && text.front() != ';') {
+      size_t eq = text.find('=');
+      if (eq != std::string_view::npos) {
+        l.kind = Kind::Entry;
+        range(text.substr(0, eq), l.name_begin, l.name_end);
+        range(text.substr(eq + 1), l.value_begin, l.value_end);
+      }
+    }
+    m_lines.push_back(l);
+    pos = l.next;
+  }
+  if (m_eol.empty()) m_eol = "\r\n";
+}
+
+std::string_view ProfileText::name(const Line& l) const {
+  return std::string_view(m_bytes).substr(l.name_begin, l.name_end - l.name_begin);
+}
+
+size_t ProfileText::find_section(std::string_view section, size_t from) const {
+  section = trim_blanks(section);
+  for (size_t i = from; i < m_lines.size(); ++i)
+    if (m_lines[i].kind == Kind::Section && ansi_equal_nocase(name(m_lines[i]), section)) return i;
+  return m_lines.size();
+}
+
+size_t ProfileText::section_end(size_t header) const {
+  size_t i = header + 1;
+  while (i < m_lines.size() && m_lines[i].kind != Kind::Section) ++i;
+  return i;
+}
+
+std::optional<std::string> ProfileText::value(std::string_view section, std::string_view key) const {
+  size_t s = find_section(section);
+  if (s == m_lines.size()) return std::nullopt;
+  key = trim_blanks(key);
+  for (size_t i = s + 1, end = section_end(s); i < end; ++i) {
+    const Line& l = m_lines[i];
+    if (l.kind == Kind::Entry && ansi_equal_nocase(name(l), key))
+      return m_bytes.substr(l.value_begin, l.value_end - l.value_begin);
+  }
+  return std::nullopt;
+}
+
+bool ProfileText::has_section(std::string_view section) const { return find_section(section) != m_lines.size(); }
+
+std::vector<std::string> ProfileText::keys(std::string_view section) const {
+  std::vector<std::string> out;
+  size_t s = find_section(section);
+  if (s == m_lines.size()) return out;
+  for (size_t i = s + 1, end = section_end(s); i < end; ++i) {
+    const Line& l = m_lines[i];
+    if (l.kind != Kind::Entry) continue;
+    std::string_view k = name(l);
+    bool seen = false;
+    for (const auto& o : out) seen = seen || ansi_equal_nocase(o, k);
+    if (!seen) out.emplace_back(k);
+  }
+  return out;
+}
+
+std::vector<std::string> ProfileText::sections() const {
+  std::vector<std::string> out;
+  for (const Line& l : m_lines) {
+    if (l.kind != Kind::Section) continue;
+    std::string_view n = name(l);
+    bool seen = false;
+    for (const auto& o : out) seen = seen || ansi_equal_nocase(o, n);
+    if (!seen) out.emplace_back(n);
+  }
+  return out;
+}
+
+void ProfileText::splice(size_t at, size_t length, std::string_view text) {
+  m_bytes.replace(at, length, text);
+  parse();
+}
+
+void ProfileText::set(std::string_view section, std::string_view key, std::string_view value) {
+  section = trim_blanks(section);
+  key = trim_blanks(key);
+  size_t s = find_section(section);
+  if (s == m_lines.size()) {
+    // A new section at the end, after a blank line unless the file is empty or ends with one.
+    std::string add;
+    bool empty = m_lines.empty();
+    if (!empty && m_bytes.back() != '\n') add += m_eol;
+    if (!empty && !m_lines.back().blank) add += m_eol;
+    add += "[";
+    add += section;
+    add += "]" + m_eol;
+    add += key;
+    add += "=";
+    add += value;
+    add += m_eol;
+    splice(m_bytes.size(), 0, add);
+    return;
+  }
+  size_t end = section_end(s);
+  for (size_t i = s + 1; i < end; ++i) {
+    const Line& l = m_lines[i];
+    if (l.kind == Kind::Entry && ansi_equal_nocase(name(l), key)) {
+      std::string line(name(l));
+      line += "=";
+      line += value;
+      splice(l.name_begin, l.content_end - l.name_begin, line);
+      return;
+    }
+  }
+  size_t last = s;
+  for (size_t i = s + 1; i < end; ++i)
+    if (!m_lines[i].blank) last = i;
+  const Line& after = m_lines[last];
+  std::string entry(key);
+  entry += "=";
+  entry += value;
+  if (after.next == after.content_end) {
+    // The last line of a file without a final newline: the file stays without one.
+    splice(after.next, 0, m_eol + entry);
+  } else {
+    splice(after.next, 0, entry + m_eol);
+  }
+}
+
+bool ProfileText::erase_key(std::string_view section, std::string_view key) {
+  size_t s = find_section(section);
+  if (s == m_lines.size()) return false;
+  key = trim_blanks(key);
+  bool erased = false;
+  for (size_t i = section_end(s); i-- > s + 1;) {
+    const Line& l = m_lines[i];
+    if (l.kind == Kind::Entry && ansi_equal_nocase(name(l), key)) {
+      m_bytes.erase(l.begin, l.next - l.begin);
+      erased = true;
+    }
+  }
+  if (erased) parse();
+  return erased;
+}
+
+bool ProfileText::erase_section(std::string_view section) {
+  bool erased = false;
+  for (size_t s = find_section(section); s < m_lines.size(); s = find_section(section)) {
+    size_t end = section_end(s);
+    size_t from = m_lines[s].begin;
+    size_t to = end < m_lines.size() ? m_lines[end].begin : m_bytes.size();
+    splice(from, to - from, {});
+    erased = true;
+  }
+  return erased;
+}
+
+}  // namespace platform::kernel

@@ -1,0 +1,73 @@
+#pragma once
+// The text of a profile (.ini) file, parsed into lines that can be read and edited while every byte
+// that an edit does not touch stays as it was: other programs' sections, comments, blank lines,
+// odd lines, the file's own line endings.
+//
+// Reading follows Windows: a section starts at a line "[name]" (blanks around the name dropped; a
+// line without the closing ']' names the rest of it), an entry is a line "key=value" inside a
+// section with blanks trimmed around key and value, sections and keys are matched without regard to
+// case (code page 1252), the first of duplicates wins. Lines whose first non-blank character is ';'
+// are comments; lines without '=' are kept but are no entries; entries before the first section
+// belong to none. A UTF-8 byte order mark at the start is skipped, a NUL byte ends a line's meaning
+// (the rest of that line is kept, not read), a missing newline at the end is fine.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::kernel {
+
+class ProfileText {
+ public:
+  explicit ProfileText(std::string bytes = {});
+
+  const std::string& bytes() const { return m_bytes; }
+  // The line ending the file uses (that of its first line); "\r\n" for a file without one.
+  const std::string& line_ending() const { return m_eol; }
+
+  std::optional<std::string> value(std::string_view section, std::string_view key) const;
+  bool has_section(std::string_view section) const;
+  // The section's keys in file order, each once, spelled as the first of them is.
+  std::vector<std::string> keys(std::string_view section) const;
+  std::vector<std::string> sections() const;
+
+  // Sets `key` in `section` to `value`: the existing entry's line is rewritten (its indentation and
+  // key spelling kept), a new entry goes behind the section's last non-blank line, a new section to
+  // the end of the file behind a blank line. The caller has checked that no argument holds a line
+  // break, the section no ']' and the key no '='.
+  void set(std::string_view section, std::string_view key, std::string_view value);
+  // Removes the key's entries from the section; false when there was none.
+  bool erase_key(std::string_view section, std::string_view key);
+  // Removes every section of that name with all its lines; false when there was none.
+  bool erase_section(std::string_view section);
+
+ private:
+  enum class Kind { Other, Section, Entry };
+  struct Line {
+    size_t begin = 0;        // first byte of the line
+    size_t content_end = 0;  // end of its text, before the line ending
+    size_t next = 0;         // first byte of the following line
+    Kind kind = Kind::Other;
+    bool blank = true;       // nothing but blanks
+    size_t name_begin = 0, name_end = 0;    // section name or key, trimmed
+    size_t value_begin = 0, value_end = 0;  // entry value, trimmed
+  };
+
+  void parse();
+  std::string_view name(const Line& l) const;
+  // Index of the first section line called `section`, or the line count.
+  size_t find_section(std::string_view section, size_t from = 0) const;
+  // One past the last line of the section whose header is line `header`.
+  size_t section_end(size_t header) const;
+  void splice(size_t at, size_t length, std::string_view text);
+
+  std::string m_bytes;
+  std::string m_eol;
+  std::vector<Line> m_lines;
+};
+
+// Blanks as profile files trim them: spaces and tabs.
+std::string_view trim_blanks(std::string_view text);
+
+}  // namespace platform::kernel
