@@ -1,1 +1,6 @@
-# Filled in by its owner.
+# SDL2 display and input for the sdl backend (the audio device has its own file).
+target_sources(larksav_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_backend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sdl_keys.cpp)

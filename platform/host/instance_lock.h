@@ -1,0 +1,30 @@
+#pragma once
+// Previous-instance detection: a lock file that one running instance holds (flock) and that the
+// system lets go of when its process ends, however it ends.
+
+#include <string>
+
+namespace platform::host {
+
+class InstanceLock {
+ public:
+  // Takes the lock at `path` when nobody holds it. When the file cannot be opened at all the
+  // instance runs as if it were alone and *error (when given) says why.
+  explicit InstanceLock(const std::string& path, std::string* error = nullptr);
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+
+  // Another process holds the lock: another instance is running.
+  bool other_instance() const { return m_other; }
+
+ private:
+  int m_fd = -1;
+  bool m_other = false;
+};
+
+// Where the lock lives: $XDG_RUNTIME_DIR/larksav.lock for the real display (one per user), else and
+// for the headless backend the drive directory (each simulated machine has its own).
+std::string instance_lock_path(bool headless, const std::string& drive_c);
+
+}  // namespace platform::host

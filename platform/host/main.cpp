@@ -1,0 +1,134 @@
+// larksav: the Wavelark Screen Saver over the platform. Parses the platform options, makes the drive
+// ready, chooses the backend, finds out whether another instance runs, and starts the saver module
+// with its command line as Windows would.
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/api.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/core/platform.h"
+#include "platform/host/host_options.h"
+#include "platform/host/instance_lock.h"
+#include "platform/host/module_report.h"
+#include "platform/host/windows_directory.h"
+#include "platform/kernel/modules.h"
+
+// The saver module's image, generated from res/ by the resource compiler.
+extern const platform::ModuleImage larksav_module_image;
+
+namespace {
+
+using platform::host::HostOptions;
+
+constexpr int kExitBadUsage = 2;
+constexpr int kExitFailure = 1;
+
+// The directory of this executable: the program's own directory of LoadLibrary.
+std::string program_directory() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::filesystem::current_path(ec).string();
+  return exe.parent_path().string();
+}
+
+int fail(int code, const std::string& message) {
+  std::fprintf(stderr, "larksav: %s\n", message.c_str());
+  return code;
+}
+
+int run(const HostOptions& options) {
+  const std::string program_dir = program_directory();
+  std::string drive_c = options.drive_c.empty() ? platform::host::default_drive_c() : options.drive_c;
+  if (options.module_info) {
+    std::string windows_dir = drive_c.empty() ? "" : drive_c + "/WINDOWS";
+    return platform::host::print_module_info(larksav_module_image, options.module_file, program_dir, windows_dir);
+  }
+  if (drive_c.empty()) return fail(kExitFailure, "no home directory: give the drive with --drive-c DIR");
+  drive_c = std::filesystem::absolute(drive_c).lexically_normal().string();
+  if (drive_c.size() > 1 && drive_c.back() == '/') drive_c.pop_back();
+
+  std::string error;
+  std::unique_ptr<platform::backend::Backend> backend;
+  if (options.headless) {
+    platform::backend::HeadlessOptions ho;
+    if (options.size) ho.size = *options.size;
+    ho.clock = options.clock;
+    ho.script_path = options.script;
+    backend = platform::backend::make_headless_backend(ho, &error);
+    if (!backend) return fail(kExitBadUsage, error);
+  }
+  if (!platform::host::prepare_windows_directory(drive_c, program_dir + "/companion", &error)) {
+    return fail(kExitFailure, error);
+  }
+  if (!options.headless) {
+    platform::backend::SdlOptions so;
+    so.size = options.size;
+    so.fullscreen = !options.window;
+    backend = platform::backend::make_sdl_backend(so, &error);
+    if (!backend) return fail(kExitFailure, error);
+  }
+
+  std::string lock_error;
+  platform::host::InstanceLock lock(platform::host::instance_lock_path(options.headless, drive_c), &lock_error);
+  if (!lock_error.empty()) std::fprintf(stderr, "larksav: %s\n", lock_error.c_str());
+
+  platform::Config config;
+  config.drive_c = drive_c;
+  config.program_dir = program_dir;
+  config.pen = options.pen;
+  config.fullscreen = !options.window;
+  platform::Platform platform(std::move(config), std::move(*backend));
+  backend.reset();
+  if (options.trace) platform.trace.set_output(stdout);
+  // The end from outside the module (the script's end, the machine's request): no unwinding through
+  // the module's frames, just the trace line and the process's end.
+  platform.terminate = [&platform](int code) {
+    platform.trace.event("exit").num("code", code);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+  };
+  platform::ScopedPlatform scope(platform);
+
+  HINSTANCE instance = platform::kernel::load_main_module(larksav_module_image);
+  if (!instance) return fail(kExitFailure, "the built-in module is damaged");
+  // Another instance's handle is not reachable from here; the module's own stands for it, which is
+  // all a module needs: hPrevInstance is nonzero.
+  HINSTANCE previous = lock.other_instance() ? instance : HINSTANCE();
+
+  std::vector<char> command_line(options.command_line.begin(), options.command_line.end());
+  command_line.push_back('\0');
+  int code = WinMain(instance, previous, command_line.data(), SW_SHOWNORMAL);
+  platform.trace.event("exit").num("code", code);
+  std::fflush(stdout);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  std::optional<HostOptions> options = platform::host::parse_host_options(args, &error);
+  if (!options) {
+    std::fprintf(stderr, "larksav: %s\nTry 'larksav --help'.\n", error.c_str());
+    return kExitBadUsage;
+  }
+  if (options->help) {
+    std::fputs(platform::host::host_usage().c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("larksav %s\n", LARKSAV_VERSION);
+    return 0;
+  }
+  return run(*options);
+}
