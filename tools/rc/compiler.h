@@ -1,0 +1,31 @@
+#pragma once
+// The resource compiler's one job: a resource script and a module definition in, a module file out
+// (platform/kernel/module_file.h), with the list of files it read for the build's dependencies.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/rc/def_parser.h"
+#include "tools/rc/diagnostic.h"
+#include "tools/rc/source_files.h"
+
+namespace larksav::rc {
+
+struct CompiledModule {
+  ModuleDefinition definition;
+  std::vector<uint8_t> bytes;             // the module file
+  std::vector<std::string> dependencies;  // every file read, the script and .def first
+};
+
+struct CompileResult {
+  std::optional<CompiledModule> module;
+  Diagnostic error;  // when module is empty
+};
+
+// Compiles `script_path` with the definition `def_path`, both reached through `files` (the script's
+// includes and resource files are looked up relative to the script, then on the include directories).
+CompileResult compile_module(const std::string& script_path, const std::string& def_path, SourceFiles& files);
+
+}  // namespace larksav::rc
