@@ -83,6 +83,22 @@
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
 
+// Hit-test codes (WM_NCHITTEST's result; the low word of WM_SETCURSOR's and WM_MOUSEACTIVATE's lParam,
+// the wParam of non-client mouse messages)
+#define HTERROR (-2)
+#define HTTRANSPARENT (-1)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTCAPTION 2
+#define HTSYSMENU 3
+#define HTBORDER 18
+
+// WM_MOUSEACTIVATE results
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
+
 // Mouse-message wParam
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002

@@ -1,0 +1,230 @@
+// The z-order of top-level windows, activation and the keyboard focus, in Windows' message order.
+
+#include "platform/user/window_manager_internal.h"
+
+namespace platform::user {
+namespace {
+
+// `handle` and the windows it owns (and they own), in their present stacking order.
+void collect_group(State& s, uint16_t handle, std::vector<uint16_t>& out) {
+  out.push_back(handle);
+  for (uint16_t t : s.top_levels) {
+    Window* o = find_window(s, t);
+    if (o && o->owner == handle && std::find(out.begin(), out.end(), t) == out.end()) collect_group(s, t, out);
+  }
+}
+
+void restack(State& s, uint16_t handle, bool to_top) {
+  Window* w = find_window(s, handle);
+  if (!w || is_child(*w)) return;
+  std::vector<uint16_t> before = s.top_levels;
+  std::vector<uint16_t> group;
+  collect_group(s, handle, group);
+  // The owned windows keep their order among themselves, above the window.
+  std::vector<uint16_t> ordered{handle};
+  for (uint16_t t : s.top_levels)
+    if (t != handle && std::find(group.begin(), group.end(), t) != group.end()) ordered.push_back(t);
+  std::erase_if(s.top_levels, [&](uint16_t t) { return std::find(group.begin(), group.end(), t) != group.end(); });
+  const bool topmost = in_topmost_band(s, *w);
+  size_t band_start = 0, band_end = s.top_levels.size();
+  for (size_t i = 0; i < s.top_levels.size(); ++i) {
+    Window* t = find_window(s, s.top_levels[i]);
+    if (t && in_topmost_band(s, *t)) {
+      band_end = i;
+      break;
+    }
+  }
+  if (topmost) {
+    band_start = band_end;
+    band_end = s.top_levels.size();
+  }
+  // At the bottom of the band, but never below the window's owner.
+  size_t at = to_top ? band_end : band_start;
+  if (!to_top && w->owner) {
+    auto it = std::find(s.top_levels.begin(), s.top_levels.end(), w->owner);
+    if (it != s.top_levels.end()) at = std::max(at, static_cast<size_t>(it - s.top_levels.begin()) + 1);
+  }
+  s.top_levels.insert(s.top_levels.begin() + static_cast<std::ptrdiff_t>(at), ordered.begin(), ordered.end());
+  if (s.top_levels != before) {
+    s.windows_changed = true;
+    for (uint16_t t : ordered)
+      if (Window* g = find_window(s, t); g && (g->style & WS_VISIBLE)) window_layout_changed(s, *g);
+    s.cursor_check_pending = true;
+  }
+}
+
+bool can_take_activation(State& s, uint16_t handle, uint16_t leaving) {
+  Window* w = find_window(s, handle);
+  return w && handle != leaving && !w->destroying && !is_child(*w) && (w->style & WS_VISIBLE) &&
+         !(w->style & WS_DISABLED);
+}
+
+void send_to_top_levels(State& s, uint16_t first, UINT message, WPARAM wParam, LPARAM lParam) {
+  std::vector<uint16_t> order{first};
+  for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it)
+    if (*it != first) order.push_back(*it);
+  for (uint16_t t : order)
+    if (find_window(s, t)) send(s, t, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool in_topmost_band(State& s, const Window& w) {
+  const Window* cur = &w;
+  for (int depth = 0; cur && depth < 64; ++depth) {
+    if (cur->ex_style & WS_EX_TOPMOST) return true;
+    cur = cur->owner ? find_window(s, cur->owner) : nullptr;
+  }
+  return false;
+}
+
+void bring_to_top(State& s, uint16_t window) { restack(s, window, true); }
+void send_to_bottom(State& s, uint16_t window) { restack(s, window, false); }
+
+bool activate_window(State& s, uint16_t window, WORD how, bool force) {
+  const uint16_t old = s.active;
+  if (window == old) return true;
+  if (window && !find_window(s, window)) return false;
+  if (old && find_window(s, old)) {
+    // A window that answers WM_NCACTIVATE(FALSE) with 0 stays active.
+    if (!send(s, old, WM_NCACTIVATE, FALSE, 0) && !force) return false;
+    if (find_window(s, old)) send(s, old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(window, 0));
+  }
+  s.active = window;
+  s.windows_changed = true;
+  if (!window) {
+    if (s.app_active) {
+      s.app_active = false;
+      if (find_window(s, old))
+        send_to_top_levels(s, old, WM_ACTIVATEAPP, FALSE, 0);
+      else if (!s.top_levels.empty())
+        send_to_top_levels(s, s.top_levels.back(), WM_ACTIVATEAPP, FALSE, 0);
+    }
+    if (s.focus) set_focus(s, 0);
+    return true;
+  }
+  if (!s.app_active) {
+    s.app_active = true;
+    send_to_top_levels(s, window, WM_ACTIVATEAPP, TRUE, 0);
+  }
+  if (s.active != window || !find_window(s, window)) return false;
+  bring_to_top(s, window);
+  send(s, window, WM_NCACTIVATE, TRUE, 0);
+  if (s.active != window || !find_window(s, window)) return false;
+  send(s, window, WM_ACTIVATE, how, MAKELPARAM(old, 0));
+  // The focus does not stay in a window that is no longer active.
+  if (s.active == window && s.focus && !is_within(s, s.focus, window)) set_focus(s, 0);
+  return true;
+}
+
+void activate_another(State& s, uint16_t leaving) {
+  Window* w = find_window(s, leaving);
+  uint16_t next = 0;
+  if (w && w->owner && can_take_activation(s, w->owner, leaving)) next = w->owner;
+  for (auto it = s.top_levels.rbegin(); !next && it != s.top_levels.rend(); ++it)
+    if (can_take_activation(s, *it, leaving)) next = *it;
+  activate_window(s, next, WA_ACTIVE, true);
+}
+
+uint16_t enabled_popup_of(State& s, uint16_t window) {
+  for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it) {
+    Window* t = find_window(s, *it);
+    if (!t || t->handle == window || !(t->style & WS_VISIBLE) || (t->style & WS_DISABLED)) continue;
+    for (Window* o = find_window(s, t->owner); o; o = find_window(s, o->owner))
+      if (o->handle == window) return t->handle;
+  }
+  return 0;
+}
+
+HWND set_focus(State& s, uint16_t window) {
+  const uint16_t old = s.focus;
+  if (!window) {
+    if (old) {
+      s.focus = 0;
+      send(s, old, WM_KILLFOCUS, 0, 0);
+    }
+    return HWND(old);
+  }
+  Window* w = find_window(s, window);
+  if (!w) return HWND();
+  Window* top = top_level_of(s, *w);
+  if (s.active != top->handle && !activate_window(s, top->handle, WA_ACTIVE)) return HWND();
+  if (!(w = find_window(s, window))) return HWND(old);
+  if (s.focus == window) return HWND(old);
+  const uint16_t previous = s.focus;
+  s.focus = window;
+  if (previous) send(s, previous, WM_KILLFOCUS, window, 0);
+  if (!(w = find_window(s, window)) || s.focus != window) return HWND(old);
+  s.platform.trace.event("focus").num("window", window).text("class", w->window_class->name).num("id", w->id);
+  send(s, window, WM_SETFOCUS, previous, 0);
+  return HWND(old);
+}
+
+void application_deactivated(State& s) {
+  uint16_t was = s.active;
+  if (!was) return;
+  if (activate_window(s, 0, WA_INACTIVE)) s.inactive_app_window = was;
+}
+
+void application_activated(State& s) {
+  if (s.active) return;
+  uint16_t again = s.inactive_app_window;
+  s.inactive_app_window = 0;
+  if (!can_take_activation(s, again, 0)) {
+    again = 0;
+    for (auto it = s.top_levels.rbegin(); !again && it != s.top_levels.rend(); ++it)
+      if (can_take_activation(s, *it, 0)) again = *it;
+  }
+  if (again) activate_window(s, again, WA_ACTIVE);
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+// Gives the keyboard focus to a window (activating its top-level window first); 0 removes it.
+// Sends WM_KILLFOCUS to the old focus and WM_SETFOCUS to the new one; returns the old focus.
+HWND WINAPI SetFocus(HWND window) {
+  State& s = state();
+  if (window && !find_window(s, window)) return HWND();
+  return set_focus(s, window.value);
+}
+
+// The window with the keyboard focus, or 0.
+HWND WINAPI GetFocus(void) { return HWND(state().focus); }
+
+// Activates a top-level window; returns the window that was active, or 0 when the active window
+// refused to be deactivated.
+HWND WINAPI SetActiveWindow(HWND window) {
+  State& s = state();
+  Window* w = find_window(s, window);
+  if (!w || is_child(*w)) return HWND();
+  uint16_t old = s.active;
+  if (!activate_window(s, window.value, WA_ACTIVE)) return HWND();
+  return HWND(old);
+}
+
+// The active top-level window, or 0.
+HWND WINAPI GetActiveWindow(void) { return HWND(state().active); }
+
+// Activates a top-level window and brings it to the front, as SetActiveWindow does here.
+BOOL WINAPI SetForegroundWindow(HWND window) {
+  State& s = state();
+  Window* w = find_window(s, window);
+  if (!w || is_child(*w)) return FALSE;
+  return activate_window(s, window.value, WA_ACTIVE) ? TRUE : FALSE;
+}
+
+// Sends every mouse message to this window until ReleaseCapture; returns the previous capture.
+HWND WINAPI SetCapture(HWND window) {
+  State& s = state();
+  uint16_t old = s.capture;
+  if (find_window(s, window)) s.capture = window.value;
+  return HWND(old);
+}
+
+// Ends the mouse capture.
+void WINAPI ReleaseCapture(void) { state().capture = 0; }
+
+// The window that has the mouse capture, or 0.
+HWND WINAPI GetCapture(void) { return HWND(state().capture); }

@@ -1,0 +1,116 @@
+// The compositor: the screen areas that drawing or window changes made dirty are composed from the
+// visible top-level surfaces, bottom to top, and presented when the queue runs empty. Only what
+// changed is composed and presented.
+
+#include <cstring>
+
+#include "platform/user/window_manager_internal.h"
+
+namespace platform::user {
+namespace {
+
+constexpr uint32_t kDesktopColour = 0x008080;
+constexpr size_t kMaxDirty = 16;
+
+void sync_windows(State& s) {
+  std::vector<backend::TopLevel> list;
+  Size screen = s.platform.backend.display->screen_size();
+  for (uint16_t h : s.top_levels) {
+    Window* w = find_window(s, h);
+    if (!w) continue;
+    backend::TopLevel t;
+    t.id = h;
+    t.rect = w->rect;
+    t.title = w->text;
+    const bool covers = w->rect.left <= 0 && w->rect.top <= 0 && w->rect.right >= screen.width &&
+                        w->rect.bottom >= screen.height;
+    if ((w->style & WS_POPUP) && (w->ex_style & WS_EX_TOPMOST) && covers)
+      t.kind = backend::TopLevelKind::Fullscreen;
+    else if ((w->style & WS_CAPTION) == WS_CAPTION)
+      t.kind = backend::TopLevelKind::Dialog;
+    else
+      t.kind = backend::TopLevelKind::Popup;
+    t.visible = (w->style & WS_VISIBLE) != 0;
+    t.active = s.active == h;
+    t.owner = w->owner;
+    list.push_back(std::move(t));
+  }
+  s.platform.backend.display->sync_windows(list);
+}
+
+// The window under the pointer chooses the pointer's shape after the windows changed under it.
+void check_cursor(State& s) {
+  uint16_t h = s.capture ? s.capture : window_at(s, s.cursor_pos);
+  Window* w = find_window(s, h);
+  if (!w || !really_enabled(s, *w)) return;
+  int hit = s.capture ? HTCLIENT : hit_test(s, *w, s.cursor_pos);
+  send(s, h, WM_SETCURSOR, h, MAKELPARAM(hit, WM_MOUSEMOVE));
+}
+
+void compose(State& s) {
+  Size size = s.platform.backend.display->screen_size();
+  if (s.screen.width != size.width || s.screen.height != size.height) {
+    s.screen.resize(size.width, size.height, kDesktopColour);
+    s.dirty = {Rect{0, 0, size.width, size.height}};
+  }
+  for (const Rect& d : s.dirty) {
+    for (int32_t y = d.top; y < d.bottom; ++y) std::fill(s.screen.row(y) + d.left, s.screen.row(y) + d.right, kDesktopColour);
+    for (uint16_t h : s.top_levels) {
+      Window* w = find_window(s, h);
+      if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
+      Rect area = d.intersect(w->rect);
+      if (area.empty()) continue;
+      const Surface& src = *w->surface;
+      for (int32_t y = area.top; y < area.bottom; ++y) {
+        int32_t sy = y - w->rect.top;
+        if (sy < 0 || sy >= src.height) continue;
+        int32_t sx = area.left - w->rect.left;
+        int32_t n = std::min(area.width(), src.width - sx);
+        if (n > 0) std::memcpy(s.screen.row(y) + area.left, src.row(sy) + sx, static_cast<size_t>(n) * 4);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void WindowDamage::damaged(const Rect& area) {
+  Window* w = find_window(*state, window);
+  if (!w || !(w->style & WS_VISIBLE)) return;
+  add_dirty(*state, area.offset(w->rect.left, w->rect.top));
+}
+
+void add_dirty(State& s, const Rect& screen_area) {
+  Size size = s.platform.backend.display->screen_size();
+  Rect r = screen_area.intersect({0, 0, size.width, size.height});
+  if (r.empty()) return;
+  for (const Rect& d : s.dirty)
+    if (d.intersect(r) == r) return;
+  std::erase_if(s.dirty, [&](const Rect& d) { return r.intersect(d) == d; });
+  s.dirty.push_back(r);
+  if (s.dirty.size() > kMaxDirty) {
+    Rect all;
+    for (const Rect& d : s.dirty) all = all.unite(d);
+    s.dirty = {all};
+  }
+}
+
+void window_layout_changed(State& s, const Window& w) { add_dirty(s, w.rect); }
+
+void idle(State& s) {
+  if (s.windows_changed) {
+    s.windows_changed = false;
+    sync_windows(s);
+  }
+  if (s.cursor_check_pending) {
+    s.cursor_check_pending = false;
+    check_cursor(s);
+  }
+  if (s.dirty.empty()) return;
+  compose(s);
+  std::vector<Rect> dirty;
+  dirty.swap(s.dirty);
+  s.platform.backend.display->present(s.screen, dirty);
+}
+
+}  // namespace platform::user

@@ -1,0 +1,147 @@
+// DefWindowProc: the default answer to every message, as Windows 3.1 gives it for what the platform
+// and the module need.
+
+#include <cstring>
+
+#include "platform/api/gdi.h"
+#include "platform/user/far_pointer.h"
+#include "platform/user/window_manager_internal.h"
+
+namespace platform::user {
+namespace {
+
+// Close (SC_CLOSE, Alt+F4) does nothing while the system menu's Close item is greyed or the class
+// has CS_NOCLOSE.
+bool close_allowed(State& s, const Window& w) {
+  if (w.window_class->style & CS_NOCLOSE) return false;
+  return (system_command_state(s, w, SC_CLOSE) & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+// SC_NEXTWINDOW / SC_PREVWINDOW: the next visible, enabled top-level window below (or the bottom
+// one above) becomes active.
+void switch_window(State& s, uint16_t from, bool next) {
+  std::vector<uint16_t> order;
+  for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it) {
+    Window* w = find_window(s, *it);
+    if (w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) order.push_back(*it);
+  }
+  if (order.size() < 2) return;
+  uint16_t pick = next ? order[1] : order.back();
+  if (next) send_to_bottom(s, from);
+  activate_window(s, pick, WA_ACTIVE);
+}
+
+LRESULT system_command(State& s, Window& w, WPARAM command) {
+  switch (command & 0xFFF0) {
+    case SC_CLOSE:
+      if (close_allowed(s, w)) send(s, w.handle, WM_CLOSE, 0, 0);
+      return 0;
+    case SC_NEXTWINDOW: switch_window(s, w.handle, true); return 0;
+    case SC_PREVWINDOW: switch_window(s, w.handle, false); return 0;
+    default: return 0;  // no task list, no moving or sizing, no minimized windows
+  }
+}
+
+LRESULT set_cursor(State& s, Window& w, WPARAM wParam, LPARAM lParam) {
+  // The parent decides first, as in Windows.
+  if (is_child(w) && w.parent && send(s, w.parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+  const int hit = static_cast<int16_t>(LOWORD(lParam));
+  if (hit == HTCLIENT) {
+    if (w.window_class->cursor) {
+      SetCursor(w.window_class->cursor);
+      return TRUE;
+    }
+    return FALSE;
+  }
+  if (hit != HTERROR && hit != HTNOWHERE) SetCursor(arrow_cursor());
+  return FALSE;
+}
+
+LRESULT erase_background(State& s, Window& w, WPARAM wParam) {
+  HBRUSH brush = w.window_class->background;
+  if (!brush) return 0;
+  HDC dc(wParam);
+  Rect c = client_in_window(w);
+  RECT r{0, 0, static_cast<int16_t>(c.width()), static_cast<int16_t>(c.height())};
+  FillRect(dc, &r, brush);
+  return 1;
+}
+
+}  // namespace
+
+}  // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+// The default window procedure: keeps the text, draws the non-client area and the caption's active
+// state, erases with the class brush, sets the class cursor, destroys on WM_CLOSE, turns SC_CLOSE into
+// WM_CLOSE (unless Close is greyed) and Alt+F4 into SC_CLOSE for the top-level window.
+LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  State& s = state();
+  Window* w = find_window(s, window);
+  if (!w) return 0;
+  switch (message) {
+    case WM_NCCREATE: return TRUE;
+    case WM_NCCALCSIZE: return 0;
+    case WM_NCDESTROY: return 0;
+    case WM_NCPAINT: draw_non_client(s, *w); return 0;
+    case WM_NCACTIVATE:
+      w->caption_active = wParam != FALSE;
+      if (non_client_of(*w).has_caption && really_visible(s, *w)) draw_non_client(s, *w);
+      return TRUE;
+    case WM_NCHITTEST: return hit_test(s, *w, {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+    case WM_SETTEXT: {
+      const char* text = static_cast<const char*>(lent_pointer(lParam));
+      w->text = text ? text : "";
+      if (!is_child(*w)) s.windows_changed = true;
+      if (non_client_of(*w).has_caption && really_visible(s, *w)) draw_non_client(s, *w);
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      char* out = static_cast<char*>(lent_pointer(lParam));
+      if (!out || wParam == 0) return 0;
+      size_t n = std::min<size_t>(w->text.size(), static_cast<size_t>(wParam) - 1);
+      std::memcpy(out, w->text.data(), n);
+      out[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(window, &ps);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: return erase_background(s, *w, wParam);
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_SYSCOMMAND: return system_command(s, *w, wParam);
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 && (GetKeyState(VK_MENU) < 0)) {
+        Window* top = top_level_of(s, *w);
+        send(s, top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
+    case WM_SETCURSOR: return set_cursor(s, *w, wParam, lParam);
+    case WM_MOUSEACTIVATE: {
+      if (is_child(*w) && w->parent) {
+        LRESULT r = send(s, w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+        if (r) return r;
+      }
+      return MA_ACTIVATE;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) set_focus(s, window.value);
+      return 0;
+    case WM_CTLCOLOR: {
+      HDC dc(wParam);
+      SetTextColor(dc, RGB(0, 0, 0));
+      SetBkColor(dc, RGB(255, 255, 255));
+      return static_cast<LRESULT>(HGDIOBJ(GetStockObject(WHITE_BRUSH)).value);
+    }
+    case WM_CANCELMODE:
+      if (s.capture == window.value) s.capture = 0;
+      return 0;
+    default: return 0;
+  }
+}

@@ -1,0 +1,49 @@
+// The USER state's life: made with the platform, started on first use (the desktop window, the
+// pointer, the standard classes), and released with the platform.
+
+#include "platform/user/user_state.h"
+
+#include "platform/gdi/surface_dc.h"
+#include "platform/user/user_internal.h"
+#include "platform/user/window_manager_internal.h"
+
+namespace platform::user {
+
+State::State(Platform& p) : platform(p) {}
+
+State::~State() {
+  for (const WindowDc& d : dcs) gdi::release_surface_dc(d.dc);
+  dcs.clear();
+}
+
+// FIXME: weak until the dialog manager's classes link in every build; then an ordinary call.
+void register_dialog_classes() __attribute__((weak));
+
+namespace {
+
+void start(State& s) {
+  s.started = true;
+  Size screen = s.platform.backend.display->screen_size();
+  auto desktop = std::make_unique<Window>();
+  desktop->rect = {0, 0, screen.width, screen.height};
+  desktop->style = WS_VISIBLE;
+  s.desktop = s.windows.add(std::move(desktop));
+  s.windows.get(s.desktop)->handle = s.desktop;
+  s.cursor_pos = {screen.width / 2, screen.height / 2};
+  s.cursor = arrow_cursor();
+  s.shown_cursor = s.cursor;
+  // Classes registered now are the system's: every instance finds them.
+  s.registering_system_classes = true;
+  if (&register_dialog_classes) register_dialog_classes();
+  s.registering_system_classes = false;
+}
+
+}  // namespace
+
+State& state() {
+  State& s = *current().user;
+  if (!s.started) start(s);
+  return s;
+}
+
+}  // namespace platform::user
