@@ -42,6 +42,14 @@ std::string get(const char* section, const char* key, const char* def, int size,
   return buf.substr(0, static_cast<size_t>(size));
 }
 
+// A list as Windows returns it: each name ends with a zero, the list with one more.
+std::string list(std::initializer_list<const char*> names) {
+  std::string out;
+  for (const char* n : names) out.append(n).push_back('\0');
+  out.push_back('\0');
+  return out;
+}
+
 TEST(ProfileRead, WindowsBehaviours) {
   TempPlatform tp;
   write_file(tp.windows() / "control.ini", kControlIni);
@@ -50,40 +58,36 @@ TEST(ProfileRead, WindowsBehaviours) {
     const char *section, *key, *def;
     int size;
     const char* file;
-    std::string want;
+    std::string want;  // the buffer's first bytes
+    int count;         // the result
   };
   const Row rows[] = {
-      {"exact", "Desktop", "Pattern", "d", 64, "control.ini", "(None)"},
-      {"case of section and key", "SCREENSAVER.WAVELARK", "speed", "d", 64, "CONTROL.INI", "20"},
-      {"blanks trimmed", "ScreenSaver.Wavelark", "  Speed ", "d", 64, "control.ini", "20"},
-      {"truncated to size - 1", "ScreenSaver.Wavelark", "LogoFile", "d", 5, "control.ini", "C:\\P"},
-      {"empty value is no default", "ScreenSaver.Wavelark", "Empty", "d", 64, "control.ini", ""},
-      {"missing key", "ScreenSaver.Wavelark", "Sound", "dflt", 64, "control.ini", "dflt"},
-      {"commented key", "ScreenSaver.Wavelark", ";Sound", "dflt", 64, "control.ini", "dflt"},
-      {"line without '='", "ScreenSaver.Wavelark", "NoEquals line", "dflt", 64, "control.ini", "dflt"},
-      {"first of duplicate sections", "ScreenSaver.Wavelark", "TripOut", "dflt", 64, "control.ini", "dflt"},
-      {"missing section", "Nothing", "Speed", "dflt", 64, "control.ini", "dflt"},
-      {"null default", "Nothing", "Speed", nullptr, 64, "control.ini", ""},
-      {"default truncated", "Nothing", "Speed", "abcdef", 4, "control.ini", "abc"},
-      {"missing file", "Desktop", "Pattern", "dflt", 64, "other.ini", "dflt"},
-      {"path to the file", "Desktop", "Pattern", "d", 64, "C:\\windows\\Control.INI", "(None)"},
-      {"key list", "screensaver.wavelark", nullptr, "d", 64, "control.ini",
-       std::string("Speed\0Gravity\0LogoFile\0Empty\0\0", 32)},
-      {"key list cut: two zeros", "screensaver.wavelark", nullptr, "d", 10, "control.ini",
-       std::string("Speed\0Gra\0\0", 10)},
-      {"key list of a missing section", "none", nullptr, "d", 4, "control.ini", std::string("\0\0", 2)},
-      {"section list", nullptr, nullptr, "d", 64, "control.ini",
-       std::string("Desktop\0ScreenSaver.Wavelark\0screensaver\0\0", 43)},
+      {"exact", "Desktop", "Pattern", "d", 64, "control.ini", "(None)", 6},
+      {"case of section and key", "SCREENSAVER.WAVELARK", "speed", "d", 64, "CONTROL.INI", "20", 2},
+      {"blanks trimmed", "ScreenSaver.Wavelark", "  Speed ", "d", 64, "control.ini", "20", 2},
+      {"truncated to size - 1", "ScreenSaver.Wavelark", "LogoFile", "d", 5, "control.ini", std::string("C:\\P\0", 5), 4},
+      {"size 1", "ScreenSaver.Wavelark", "LogoFile", "d", 1, "control.ini", std::string("\0", 1), 0},
+      {"empty value is no default", "ScreenSaver.Wavelark", "Empty", "d", 64, "control.ini", std::string("\0", 1), 0},
+      {"missing key", "ScreenSaver.Wavelark", "Sound", "dflt", 64, "control.ini", "dflt", 4},
+      {"commented key", "ScreenSaver.Wavelark", ";Sound", "dflt", 64, "control.ini", "dflt", 4},
+      {"line without '='", "ScreenSaver.Wavelark", "NoEquals line", "dflt", 64, "control.ini", "dflt", 4},
+      {"first of duplicate sections", "ScreenSaver.Wavelark", "TripOut", "dflt", 64, "control.ini", "dflt", 4},
+      {"missing section", "Nothing", "Speed", "dflt", 64, "control.ini", "dflt", 4},
+      {"null default", "Nothing", "Speed", nullptr, 64, "control.ini", std::string("\0", 1), 0},
+      {"default truncated", "Nothing", "Speed", "abcdef", 4, "control.ini", std::string("abc\0", 4), 3},
+      {"missing file", "Desktop", "Pattern", "dflt", 64, "other.ini", "dflt", 4},
+      {"path to the file", "Desktop", "Pattern", "d", 64, "C:\\windows\\Control.INI", "(None)", 6},
+      {"key list", "screensaver.wavelark", nullptr, "d", 64, "control.ini", list({"Speed", "Gravity", "LogoFile", "Empty"}), 29},
+      {"key list cut: two zeros", "screensaver.wavelark", nullptr, "d", 10, "control.ini", list({"Speed", "Gr"}), 8},
+      {"key list of a missing section", "none", nullptr, "d", 4, "control.ini", list({}), 0},
+      {"section list", nullptr, nullptr, "d", 64, "control.ini", list({"Desktop", "ScreenSaver.Wavelark", "screensaver"}), 41},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     int count = -1;
     std::string got = get(r.section, r.key, r.def, r.size, r.file, &count);
-    ASSERT_EQ(got.substr(0, r.want.size()), r.want);
-    // The count excludes the final zero: the string's length, or the list up to its last zero.
-    int want_count = r.key || !r.section ? static_cast<int>(r.want.size()) - 1 : static_cast<int>(r.want.size()) - 1;
-    if (r.key && r.section) want_count = static_cast<int>(std::string(r.want.c_str()).size());
-    EXPECT_EQ(count, want_count);
+    EXPECT_EQ(got.substr(0, r.want.size()), r.want);
+    EXPECT_EQ(count, r.count);
   }
 }
 
@@ -176,7 +180,11 @@ TEST(ProfileWrite, EditsKeepEveryOtherByte) {
        std::string("[O]\r\nq=\0\1\r\n[S]\r\nA=2\r\n", 21)},
       {"a null value deletes the key", other + "[S]\r\nA=1\r\nB=2\r\n", "S", "a", nullptr,
        other + "[S]\r\nB=2\r\n"},
-      {"a null key deletes the section", "[S]\r\nA=1\r\n; note\r\n" + other, "s", nullptr, nullptr, other},
+      {"a null key deletes the section", "[S]\r\nA=1\r\n\r\n[T]\r\n" + other, "s", nullptr, nullptr, "[T]\r\n" + other},
+      {"comments above the next section stay", "[S]\r\nA=1\r\n\r\n" + other, "s", nullptr, nullptr, other},
+      {"every duplicate section goes", "[S]\r\nA=1\r\n[T]\r\n[s]\r\nB=1\r\n", "S", nullptr, nullptr, "[T]\r\n"},
+      {"new key before comments that end the section", "[S]\r\na=1\r\n; about T\r\n[T]\r\n", "S", "b", "2",
+       "[S]\r\na=1\r\nb=2\r\n; about T\r\n[T]\r\n"},
       {"deleting what is missing changes nothing", other, "S", "A", nullptr, other},
   };
   for (const WriteRow& r : rows) {

@@ -57,7 +57,9 @@ void ProfileText::parse() {
       std::string_view inner = text.substr(1);
       inner = inner.substr(0, inner.find(']'));
       range(inner, l.name_begin, l.name_end);
-    } else if (!text.empty() && text.front() != ';') {
+    } else if (!text.empty() && text.front() == ';') {
+      l.comment = true;
+    } else if (!text.empty()) {
       size_t eq = text.find('=');
       if (eq != std::string_view::npos) {
         l.kind = Kind::Entry;
@@ -165,14 +167,16 @@ void ProfileText::set(std::string_view section, std::string_view key, std::strin
       return;
     }
   }
+  // Behind the section's last line that is neither blank nor a comment: comments at its end stand
+  // above the next section and belong to it.
   size_t last = s;
   for (size_t i = s + 1; i < end; ++i)
-    if (!m_lines[i].blank) last = i;
+    if (!m_lines[i].blank && !m_lines[i].comment) last = i;
   const Line& after = m_lines[last];
   std::string entry(key);
   entry += "=";
   entry += value;
-  if (after.next == after.content_end) {
+  if (after.next == m_bytes.size() && m_bytes.back() != '\n') {
     // The last line of a file without a final newline: the file stays without one.
     splice(after.next, 0, m_eol + entry);
   } else {
@@ -199,9 +203,14 @@ bool ProfileText::erase_key(std::string_view section, std::string_view key) {
 bool ProfileText::erase_section(std::string_view section) {
   bool erased = false;
   for (size_t s = find_section(section); s < m_lines.size(); s = find_section(section)) {
+    // The comments that end the section (with blank lines among them) stand above what follows and
+    // are kept, as the section's own blank lines before them are not.
     size_t end = section_end(s);
+    size_t cut = end;
+    for (size_t i = end; i > s + 1 && (m_lines[i - 1].blank || m_lines[i - 1].comment); --i)
+      if (m_lines[i - 1].comment) cut = i - 1;
     size_t from = m_lines[s].begin;
-    size_t to = end < m_lines.size() ? m_lines[end].begin : m_bytes.size();
+    size_t to = cut < m_lines.size() ? m_lines[cut].begin : m_bytes.size();
     splice(from, to - from, {});
     erased = true;
   }

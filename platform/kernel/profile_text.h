@@ -33,13 +33,14 @@ class ProfileText {
   std::vector<std::string> sections() const;
 
   // Sets `key` in `section` to `value`: the existing entry's line is rewritten (its indentation and
-  // key spelling kept), a new entry goes behind the section's last non-blank line, a new section to
-  // the end of the file behind a blank line. The caller has checked that no argument holds a line
+  // key spelling kept), a new entry goes behind the section's last line that is neither blank nor a
+  // comment, a new section to the end of the file behind a blank line. The caller has checked that no argument holds a line
   // break, the section no ']' and the key no '='.
   void set(std::string_view section, std::string_view key, std::string_view value);
   // Removes the key's entries from the section; false when there was none.
   bool erase_key(std::string_view section, std::string_view key);
-  // Removes every section of that name with all its lines; false when there was none.
+  // Removes every section of that name with all its lines, except the comments at its end, which
+  // stand above the next section; false when there was none.
   bool erase_section(std::string_view section);
 
  private:
@@ -50,6 +51,7 @@ class ProfileText {
     size_t next = 0;         // first byte of the following line
     Kind kind = Kind::Other;
     bool blank = true;       // nothing but blanks
+    bool comment = false;    // its first non-blank character is ';'
     size_t name_begin = 0, name_end = 0;    // section name or key, trimmed
     size_t value_begin = 0, value_end = 0;  // entry value, trimmed
   };

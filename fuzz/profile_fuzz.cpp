@@ -1,0 +1,57 @@
+// libFuzzer target: arbitrary bytes as a profile file, read every way the saver and the tools read,
+// then edited and written back through the platform's own functions.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/api.h"
+#include "platform/core/platform.h"
+#include "platform/kernel/profile_text.h"
+
+namespace {
+
+std::string fuzz_drive() {
+  static const std::string dir = [] {
+    auto d = std::filesystem::temp_directory_path() / ("larksav-profile-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d / "WINDOWS");
+    return d.string();
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  // The parser and editor on their own: every name found reads back, edits keep the rest.
+  platform::kernel::ProfileText text(bytes);
+  for (const std::string& section : text.sections())
+    for (const std::string& key : text.keys(section)) (void)text.value(section, key);
+  text.set("ScreenSaver.Wavelark", "Speed", "50");
+  if (text.value("screensaver.wavelark", "speed") != std::optional<std::string>("50")) __builtin_trap();
+  text.erase_key("ScreenSaver.Wavelark", "Speed");
+  text.erase_section("Desktop");
+
+  // The same bytes through the Windows functions, on disk.
+  platform::Config cfg;
+  cfg.drive_c = fuzz_drive();
+  platform::Platform p(cfg, platform::backend::Backend{});
+  platform::ScopedPlatform scope(p);
+  {
+    std::ofstream out(std::filesystem::path(cfg.drive_c) / "WINDOWS" / "control.ini", std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  char buffer[300];
+  GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "control.ini");
+  GetPrivateProfileString("ScreenSaver.Wavelark", nullptr, "", buffer, sizeof buffer, "control.ini");
+  GetPrivateProfileString("ScreenSaver.Wavelark", "LogoFile", "C:\\WINDOWS\\LARK.BMP", buffer, 255, "control.ini");
+  GetPrivateProfileInt("ScreenSaver.Wavelark", "Gravity", 3, "control.ini");
+  WritePrivateProfileString("ScreenSaver.Wavelark", "Speed", "65535", "control.ini");
+  if (GetPrivateProfileInt("ScreenSaver.Wavelark", "Speed", 0, "control.ini") != 65535) __builtin_trap();
+  WritePrivateProfileString("ScreenSaver", "Password", nullptr, "control.ini");
+  return 0;
+}
