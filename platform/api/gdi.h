@@ -190,7 +190,7 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 #define PS_DOT 2
 #define PS_NULL 5
 HPEN WINAPI CreatePen(int style, int width, COLORREF color);
-BOOL WINAPI DeleteObject(HGDIOBJ object);  // refused while the object is selected into a DC
+BOOL WINAPI DeleteObject(HGDIOBJ object);  // a selected object is first taken out of its DCs
 int WINAPI GetObject(HGDIOBJ object, int size, void FAR* buffer);  // bytes copied, 0 on failure
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);  // previous object, 0 on failure
 

@@ -1,0 +1,144 @@
+// PNG files through libpng (see png_writer.h).
+
+#include "platform/gdi/png_writer.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace platform::gdi {
+
+namespace {
+
+constexpr uint32_t kMaxPngSide = 16384;
+
+struct FileCloser {
+  void operator()(FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+void set_error(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+// libpng reports errors through longjmp; this keeps its message for the caller.
+void on_png_error(png_structp png, png_const_charp message) {
+  auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+  if (text) *text = message ? message : "libpng error";
+  png_longjmp(png, 1);
+}
+void on_png_warning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool write_png(const Surface& surface, const std::string& path, std::string* error) {
+  if (surface.width <= 0 || surface.height <= 0) {
+    set_error(error, "empty picture");
+    return false;
+  }
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) {
+    set_error(error, "cannot create " + path);
+    return false;
+  }
+  std::string message;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, on_png_error, on_png_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, nullptr);
+    set_error(error, "out of memory");
+    return false;
+  }
+  std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
+  volatile bool ok = false;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width), static_cast<png_uint_32>(surface.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < surface.height; ++y) {
+      const uint32_t* src = surface.row(y);
+      for (int32_t x = 0; x < surface.width; ++x) {
+        row[3 * x] = static_cast<png_byte>(src[x] >> 16);
+        row[3 * x + 1] = static_cast<png_byte>(src[x] >> 8);
+        row[3 * x + 2] = static_cast<png_byte>(src[x]);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, &info);
+  if (ok && std::fflush(file.get()) != 0) {
+    ok = false;
+    message = "write failed";
+  }
+  file.reset();
+  if (!ok) {
+    std::remove(path.c_str());
+    set_error(error, "cannot write " + path + ": " + message);
+  }
+  return ok;
+}
+
+bool read_png(const std::string& path, Surface* out, std::string* error) {
+  if (!out) return false;
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    set_error(error, "cannot open " + path);
+    return false;
+  }
+  std::string message;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, on_png_error, on_png_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    set_error(error, "out of memory");
+    return false;
+  }
+  // Everything that owns memory lives outside the setjmp scope, so libpng's longjmp skips no destructor.
+  volatile bool ok = false;
+  Surface result;
+  std::vector<png_byte> image;
+  std::vector<png_bytep> rows;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file.get());
+    png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (png_get_channels(png, info) != 3 || png_get_bit_depth(png, info) != 8) png_error(png, "unexpected format");
+    result.resize(static_cast<int32_t>(w), static_cast<int32_t>(h));
+    image.resize(static_cast<size_t>(w) * 3 * h);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = image.data() + static_cast<size_t>(y) * w * 3;
+    png_read_image(png, rows.data());
+    for (png_uint_32 y = 0; y < h; ++y)
+      for (png_uint_32 x = 0; x < w; ++x) {
+        const png_byte* p = rows[y] + 3 * x;
+        result.row(static_cast<int32_t>(y))[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+      }
+    ok = true;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok) {
+    set_error(error, "cannot read " + path + ": " + message);
+    return false;
+  }
+  out->width = result.width;
+  out->height = result.height;
+  out->pixels = std::move(result.pixels);
+  return true;
+}
+
+}  // namespace platform::gdi

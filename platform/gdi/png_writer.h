@@ -1,0 +1,19 @@
+#pragma once
+// PNG files of surfaces: snapshots of the headless screen, the picture checker's --png, and the
+// goldens that picture tests compare against. 8-bit RGB, no alpha.
+
+#include <string>
+
+#include "platform/core/surface.h"
+
+namespace platform::gdi {
+
+// Writes `surface` (0x00RRGGBB pixels) to `path` as an RGB PNG. On failure returns false with the
+// reason in `error` (when given); a partly written file is removed.
+bool write_png(const Surface& surface, const std::string& path, std::string* error);
+
+// Reads a PNG of any colour type into `out` (alpha dropped, grey and palette expanded to RGB).
+// Pictures over 16384 pixels on a side are refused.
+bool read_png(const std::string& path, Surface* out, std::string* error);
+
+}  // namespace platform::gdi

@@ -1,0 +1,64 @@
+// The raster-operation row kernels: one loop per ROP3 code, generated from the code's truth table so
+// the compiler folds the boolean function and vectorises the loop (this file is built at -O3; at
+// -O2 GCC leaves per-pixel loops scalar). SRCCOPY is a plain row copy.
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "platform/gdi/gdi_internal.h"
+
+namespace platform::gdi {
+
+namespace {
+
+constexpr uint32_t kPixelMask = 0x00FFFFFF;
+
+constexpr bool uses_source(uint8_t c) { return (((c >> 2) ^ c) & 0x33) != 0; }
+constexpr bool uses_dest(uint8_t c) { return (((c >> 1) ^ c) & 0x55) != 0; }
+
+// Bit ((p << 2) | (s << 1) | d) of the code is the result for those input bits.
+template <uint8_t C>
+inline uint32_t rop3(uint32_t p, uint32_t s, uint32_t d) {
+  uint32_t r = 0;
+  if constexpr (C & 0x01) r |= ~p & ~s & ~d;
+  if constexpr (C & 0x02) r |= ~p & ~s & d;
+  if constexpr (C & 0x04) r |= ~p & s & ~d;
+  if constexpr (C & 0x08) r |= ~p & s & d;
+  if constexpr (C & 0x10) r |= p & ~s & ~d;
+  if constexpr (C & 0x20) r |= p & ~s & d;
+  if constexpr (C & 0x40) r |= p & s & ~d;
+  if constexpr (C & 0x80) r |= p & s & d;
+  return r & kPixelMask;
+}
+
+template <uint8_t C>
+void rop_kernel(uint32_t* __restrict d, const uint32_t* __restrict s, uint32_t p, int n) {
+  if constexpr (C == 0xCC) {
+    std::memcpy(d, s, static_cast<size_t>(n) * 4);
+  } else {
+    for (int i = 0; i < n; ++i) {
+      uint32_t sv = 0, dv = 0;
+      if constexpr (uses_source(C)) sv = s[i];
+      if constexpr (uses_dest(C)) dv = d[i];
+      d[i] = rop3<C>(p, sv, dv);
+    }
+  }
+}
+
+using Kernel = void (*)(uint32_t*, const uint32_t*, uint32_t, int);
+
+template <size_t... I>
+constexpr auto make_kernels(std::index_sequence<I...>) {
+  return std::array<Kernel, sizeof...(I)>{&rop_kernel<static_cast<uint8_t>(I)>...};
+}
+
+constexpr auto kKernels = make_kernels(std::make_index_sequence<256>{});
+
+}  // namespace
+
+void rop_row(uint8_t code, uint32_t* d, const uint32_t* s, uint32_t p, int n) {
+  if (n > 0) kKernels[code](d, s, p, n);
+}
+
+}  // namespace platform::gdi
