@@ -16,9 +16,6 @@ State::~State() {
   dcs.clear();
 }
 
-// FIXME: weak until the dialog manager's classes link in every build; then an ordinary call.
-void register_dialog_classes() __attribute__((weak));
-
 namespace {
 
 void start(State& s) {
@@ -34,7 +31,7 @@ void start(State& s) {
   s.shown_cursor = s.cursor;
   // Classes registered now are the system's: every instance finds them.
   s.registering_system_classes = true;
-  if (&register_dialog_classes) register_dialog_classes();
+  register_dialog_classes();
   s.registering_system_classes = false;
 }
 
