@@ -20,3 +20,8 @@ target_sources(larksav_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_class.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_position.cpp)
+
+larksav_add_test(window_manager_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/message_queue_test.cpp
+  LIBS larksav_platform)
