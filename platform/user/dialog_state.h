@@ -1,8 +1,89 @@
 #pragma once
-// The dialog manager's state: dialogs that run, their procedures and results, message boxes, help.
+// The dialog manager's state: the dialogs alive and the modal loops that run them, the standard
+// controls' own data, the message boxes and the help window. One per platform (user::State).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/api/types.h"
+#include "platform/user/edit_buffer.h"
+#include "platform/user/help.h"
 
 namespace platform::user {
 
-struct DialogState {};
+// A dialog window (class "#32770" or one whose procedure calls DefDlgProc).
+struct DialogData {
+  DLGPROC proc = nullptr;
+  HINSTANCE instance;
+  HFONT font;              // the dialog's font (WM_GETFONT); null: the system font
+  bool owns_font = false;  // created from DS_SETFONT: deleted with the dialog
+  int base_x = 8, base_y = 16;  // dialog base units of that font, pixels
+  uint16_t default_id = 0;      // DM_SETDEFID; 0: none set
+  std::vector<uint16_t> controls;  // in template order: the tab and group order
+  uint16_t saved_focus = 0;        // the control that had the focus when the dialog lost it
+  std::string template_label;      // for the trace: the template's id or name
+  bool is_template_id = false;
+  bool message_box = false;        // built by MessageBox: no dialog-* trace lines
+  bool shown_traced = false;
+  bool ended_early = false;  // EndDialog came before the modal loop started
+  int early_result = 0;
+};
+
+// One running DialogBox / MessageBox loop, innermost last.
+struct ModalLoop {
+  uint16_t dialog = 0;
+  int result = 0;
+  bool ended = false;
+};
+
+enum class ControlKind : uint8_t { Button, Edit, Static };
+
+struct ControlData {
+  ControlKind kind = ControlKind::Static;
+  HFONT font;
+  // Buttons.
+  UINT check = 0;
+  bool pressed = false;        // drawn pushed in
+  bool mouse_tracking = false; // the left button went down on it (capture)
+  bool space_down = false;
+  bool focused = false;
+  // Edits.
+  EditBuffer edit;
+  size_t first_visible = 0;    // horizontal scroll: the first character shown
+  bool caret_on = true;        // the blink phase
+  bool caret_timer = false;
+  // Statics.
+  HICON icon;
+};
+
+struct MessageBoxData {
+  UINT style = 0;
+  std::vector<int> buttons;  // the ids, left to right
+};
+
+// The help stand-in's one window and what it shows.
+struct HelpWindowData {
+  uint16_t window = 0;
+  std::string file;  // as the caller named it
+  std::string caption;
+  HelpTopic topic;
+  int scroll = 0;       // pixels scrolled off the top
+  int content_height = 0;
+  HFONT title_font;
+  HFONT body_font;
+};
+
+struct DialogState {
+  bool classes_registered = false;
+  std::map<uint16_t, DialogData> dialogs;
+  std::map<uint16_t, ControlData> controls;
+  std::map<uint16_t, MessageBoxData> message_boxes;
+  std::optional<MessageBoxData> pending_message_box;  // taken by the box's WM_INITDIALOG
+  std::vector<ModalLoop> loops;
+  HelpWindowData help;
+};
 
 }  // namespace platform::user

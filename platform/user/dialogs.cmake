@@ -1,3 +1,17 @@
 # The dialog manager: dialogs, the standard controls, message boxes and the help stand-in.
 target_sources(larksav_platform PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/dialog_stubs.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/control_classes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/control_look.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialog_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialog_items.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialog_keyboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialog_proc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialog_template.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialog_units.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/edit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/edit_buffer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/static_control.cpp)

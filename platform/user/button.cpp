@@ -1,0 +1,338 @@
+// The BUTTON class: push and default push buttons, check boxes, radio buttons and group boxes, in
+// the Windows 3.1 look, clicked by the mouse or by Space.
+
+#include "platform/user/control_look.h"
+#include "platform/user/dialog_internal.h"
+
+namespace platform::user {
+namespace {
+
+struct ButtonKind {
+  bool push = false;
+  bool default_look = false;
+  bool check = false;
+  bool radio = false;
+  bool automatic = false;
+  UINT states = 1;  // highest check state
+  bool group = false;
+};
+
+// What each button style is, by the low four bits of the style.
+constexpr ButtonKind kButtonKinds[16] = {
+    {.push = true},                                      // BS_PUSHBUTTON
+    {.push = true, .default_look = true},                // BS_DEFPUSHBUTTON
+    {.check = true},                                     // BS_CHECKBOX
+    {.check = true, .automatic = true},                  // BS_AUTOCHECKBOX
+    {.radio = true},                                     // BS_RADIOBUTTON
+    {.check = true, .states = 2},                        // BS_3STATE
+    {.check = true, .automatic = true, .states = 2},     // BS_AUTO3STATE
+    {.group = true},                                     // BS_GROUPBOX
+    {.push = true},                                      // BS_USERBUTTON: drawn as a push button
+    {.radio = true, .automatic = true},                  // BS_AUTORADIOBUTTON
+    {.push = true},                                      // 0x0A: unused, a push button
+    {.push = true},                                      // BS_OWNERDRAW: drawn as a push button
+    {.push = true}, {.push = true}, {.push = true}, {.push = true},
+};
+
+constexpr int kBoxSize = 12;  // check box and radio button square
+constexpr int kBoxGap = 4;    // between the box and the text
+
+DWORD style_of(HWND w) { return static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)); }
+const ButtonKind& kind_of(HWND w) { return kButtonKinds[style_of(w) & 0x0F]; }
+
+ControlData& data_of(HWND w) {
+  ControlData& c = dialog_state().controls[w.value];
+  c.kind = ControlKind::Button;
+  return c;
+}
+
+void redraw(HWND w) { InvalidateRect(w, nullptr, FALSE); }
+
+// Draws `text` in `area` with & mnemonics; returns the rectangle the text covers.
+RECT draw_label(HDC dc, const std::string& text, RECT area, UINT format, bool enabled) {
+  SetTextColor(dc, enabled ? look::kText : look::kGrayText);
+  RECT measured = area;
+  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
+  int w = measured.right - measured.left, h = measured.bottom - measured.top;
+  RECT at = area;
+  if (format & DT_CENTER) at.left = static_cast<int16_t>(area.left + (area.right - area.left - w) / 2);
+  else if (format & DT_RIGHT) at.left = static_cast<int16_t>(area.right - w);
+  if (format & DT_VCENTER) at.top = static_cast<int16_t>(area.top + (area.bottom - area.top - h) / 2);
+  at.right = static_cast<int16_t>(at.left + w);
+  at.bottom = static_cast<int16_t>(at.top + h);
+  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+  return at;
+}
+
+void focus_around(HDC dc, RECT text) {
+  if (text.right <= text.left) return;
+  InflateRect(&text, 1, 1);
+  DrawFocusRect(dc, &text);
+}
+
+void draw_check_mark(HDC dc, const RECT& box, UINT check, bool radio) {
+  int l = box.left, t = box.top, s = kBoxSize;
+  if (radio) {
+    // A circle of the box's size: the outline, a white inside, and a black dot when checked.
+    const int c2 = s - 1;  // twice the centre
+    for (int y = 0; y < s; ++y) {
+      for (int x = 0; x < s; ++x) {
+        int dx = 2 * x - c2, dy = 2 * y - c2, d2 = dx * dx + dy * dy;
+        if (d2 > s * s) continue;
+        COLORREF color = d2 > (s - 2) * (s - 2) ? look::kFrame : look::kWindow;
+        if (check && d2 <= (s - 7) * (s - 7)) color = look::kText;
+        SetPixel(dc, l + x, t + y, color);
+      }
+    }
+    return;
+  }
+  look::fill(dc, box, look::kWindow);
+  look::frame(dc, box, look::kFrame);
+  if (check == 2) {
+    look::fill(dc, l + 2, t + 2, l + s - 2, t + s - 2, look::kShadow);
+  } else if (check) {
+    for (int i = 1; i < s - 1; ++i) {
+      SetPixel(dc, l + i, t + i, look::kText);
+      SetPixel(dc, l + s - 1 - i, t + i, look::kText);
+    }
+  }
+}
+
+void paint(HWND w, HDC dc) {
+  ControlData& c = data_of(w);
+  const ButtonKind& kind = kind_of(w);
+  const bool enabled = IsWindowEnabled(w) != 0;
+  const std::string text = window_text(w);
+  RECT r = look::client_rect(w);
+  HGDIOBJ old_font = SelectObject(dc, look::control_font(c.font));
+  SetBkMode(dc, TRANSPARENT);
+
+  if (kind.group) {
+    // A frame whose top line runs through the middle of the text; the inside is not painted, the
+    // controls in the group show through.
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    int mid = tm.tmHeight / 2;
+    RECT frame_rect = r;
+    frame_rect.top = static_cast<int16_t>(r.top + mid);
+    look::frame(dc, frame_rect, look::kFrame);
+    if (!text.empty()) {
+      RECT area = r;
+      area.left = static_cast<int16_t>(r.left + 8);
+      RECT measured = area;
+      DrawText(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+      look::fill(dc, measured.left - 2, r.top, measured.right + 2, measured.bottom, look::kWindow);
+      draw_label(dc, text, area, DT_LEFT | DT_TOP | DT_SINGLELINE, enabled);
+    }
+  } else if (kind.push) {
+    const bool is_default = (style_of(w) & 0x0F) == BS_DEFPUSHBUTTON;
+    look::push_button(dc, r, c.pressed, is_default);
+    RECT area = r;
+    if (c.pressed) OffsetRect(&area, 1, 1);
+    RECT at = draw_label(dc, text, area, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+    if (c.focused) focus_around(dc, at);
+  } else {
+    look::fill(dc, r, look::kWindow);
+    const bool left_text = (style_of(w) & BS_LEFTTEXT) != 0;
+    int box_top = r.top + (r.bottom - r.top - kBoxSize) / 2;
+    RECT box, area = r;
+    if (left_text) {
+      SetRect(&box, r.right - kBoxSize, box_top, r.right, box_top + kBoxSize);
+      area.right = static_cast<int16_t>(box.left - kBoxGap);
+    } else {
+      SetRect(&box, r.left, box_top, r.left + kBoxSize, box_top + kBoxSize);
+      area.left = static_cast<int16_t>(box.right + kBoxGap);
+    }
+    // Pressed: the box is drawn grey until the button comes up.
+    draw_check_mark(dc, box, c.check, kind.radio);
+    if (c.pressed && !kind.radio) look::frame(dc, box, look::kShadow);
+    RECT at = draw_label(dc, text, area, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
+    if (c.focused) focus_around(dc, at);
+  }
+  if (old_font) SelectObject(dc, old_font);
+}
+
+void set_pressed(HWND w, ControlData& c, bool pressed) {
+  if (c.pressed == pressed) return;
+  c.pressed = pressed;
+  redraw(w);
+}
+
+void set_check(HWND w, UINT check) {
+  const ButtonKind& kind = kind_of(w);
+  if (!kind.check && !kind.radio) return;
+  if (check > kind.states) check = kind.states;
+  ControlData& c = data_of(w);
+  if (c.check == check) return;
+  c.check = check;
+  trace_control_check(w, check);
+  redraw(w);
+}
+
+// The other automatic radio buttons of the group lose their check.
+void uncheck_group(HWND w) {
+  HWND dialog = dialog_of_control(w);
+  if (!dialog) return;
+  HWND other = GetNextDlgGroupItem(dialog, w, FALSE);
+  for (int guard = 0; other && other != w && guard < 256; ++guard) {
+    if ((style_of(other) & 0x0F) == BS_AUTORADIOBUTTON) set_check(other, 0);
+    other = GetNextDlgGroupItem(dialog, other, FALSE);
+  }
+}
+
+LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      data_of(w);
+      return 0;
+    case WM_NCDESTROY:
+      dialog_state().controls.erase(w.value);
+      return DefWindowProc(w, message, wParam, lParam);
+    case WM_GETDLGCODE: {
+      const ButtonKind& kind = kind_of(w);
+      if (kind.group) return DLGC_STATIC;
+      if (kind.push) return DLGC_BUTTON | ((style_of(w) & 0x0F) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+      if (kind.radio) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+      return DLGC_BUTTON;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      HDC dc = BeginPaint(w, &ps);
+      if (dc) paint(w, dc);
+      EndPaint(w, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // painting covers it (a group box leaves its inside alone)
+    case WM_SETTEXT: {
+      LRESULT r = DefWindowProc(w, message, wParam, lParam);
+      trace_control_text(w, window_text(w));
+      redraw(w);
+      return r;
+    }
+    case WM_ENABLE:
+      redraw(w);
+      return 0;
+    case WM_SETFONT:
+      data_of(w).font = HFONT(wParam);
+      if (LOWORD(lParam)) redraw(w);
+      return 0;
+    case WM_GETFONT:
+      return data_of(w).font.value;
+    case WM_SETFOCUS:
+      data_of(w).focused = true;
+      redraw(w);
+      control_got_focus(w);
+      return 0;
+    case WM_KILLFOCUS: {
+      ControlData& c = data_of(w);
+      c.focused = false;
+      c.space_down = false;
+      if (c.mouse_tracking) {
+        c.mouse_tracking = false;
+        if (GetCapture() == w) ReleaseCapture();
+      }
+      c.pressed = false;
+      redraw(w);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (kind_of(w).group) return 0;
+      ControlData& c = data_of(w);
+      if (GetFocus() != w) SetFocus(w);
+      SetCapture(w);
+      c.mouse_tracking = true;
+      set_pressed(w, c, true);
+      return 0;
+    }
+    case WM_MOUSEMOVE: {
+      ControlData& c = data_of(w);
+      if (!c.mouse_tracking) return 0;
+      RECT r = look::client_rect(w);
+      POINT p{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+      set_pressed(w, c, PtInRect(&r, p) != 0);
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      ControlData& c = data_of(w);
+      if (!c.mouse_tracking) return 0;
+      c.mouse_tracking = false;
+      if (GetCapture() == w) ReleaseCapture();
+      RECT r = look::client_rect(w);
+      POINT p{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+      set_pressed(w, c, false);
+      if (PtInRect(&r, p)) click_button(w);
+      return 0;
+    }
+    case WM_CANCELMODE: {
+      ControlData& c = data_of(w);
+      if (c.mouse_tracking && GetCapture() == w) ReleaseCapture();
+      c.mouse_tracking = false;
+      set_pressed(w, c, false);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && !kind_of(w).group) {
+        ControlData& c = data_of(w);
+        if (!(lParam & 0x40000000)) {
+          c.space_down = true;
+          set_pressed(w, c, true);
+        }
+        return 0;
+      }
+      return DefWindowProc(w, message, wParam, lParam);
+    case WM_KEYUP:
+      if (wParam == VK_SPACE) {
+        ControlData& c = data_of(w);
+        if (!c.space_down) return 0;
+        c.space_down = false;
+        set_pressed(w, c, false);
+        click_button(w);
+        return 0;
+      }
+      return DefWindowProc(w, message, wParam, lParam);
+    case BM_GETCHECK:
+      return data_of(w).check;
+    case BM_SETCHECK:
+      set_check(w, wParam);
+      return 0;
+    case BM_GETSTATE: {
+      ControlData& c = data_of(w);
+      return c.check | (c.pressed ? 0x0004 : 0) | (c.focused ? 0x0008 : 0);
+    }
+    case BM_SETSTATE:
+      set_pressed(w, data_of(w), wParam != 0);
+      return 0;
+    case BM_SETSTYLE: {
+      DWORD style = style_of(w);
+      SetWindowLong(w, GWL_STYLE, static_cast<LONG>((style & ~0x0FUL) | (wParam & 0x0F)));
+      if (LOWORD(lParam)) redraw(w);
+      return 0;
+    }
+    default:
+      return DefWindowProc(w, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+void click_button(HWND button) {
+  if (!IsWindow(button)) return;
+  const ButtonKind& kind = kind_of(button);
+  if (kind.group) return;
+  if (kind.automatic && kind.check) {
+    UINT check = data_of(button).check;
+    set_check(button, check >= kind.states ? 0 : check + 1);
+  } else if (kind.automatic && kind.radio) {
+    set_check(button, 1);
+    uncheck_group(button);
+  }
+  notify_parent(button, BN_CLICKED);
+}
+
+LRESULT CALLBACK button_proc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  return on_message(w, message, wParam, lParam);
+}
+
+}  // namespace platform::user

@@ -1,0 +1,79 @@
+// Dialog units: a template's coordinates are quarters of the dialog font's average character width
+// and eighths of its height.
+#include <cstring>
+
+#include "platform/user/dialog_internal.h"
+
+namespace platform::user {
+namespace {
+
+constexpr int kScreenDpi = 96;
+constexpr const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The system font's units, VGA values when GDI cannot say.
+constexpr BaseUnits kSystemFallback{8, 16};
+
+}  // namespace
+
+// a * b / c rounded half away from zero, as MulDiv does.
+int mul_div(int a, int b, int c) {
+  long long p = static_cast<long long>(a) * b;
+  return static_cast<int>(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
+}
+
+namespace {
+
+}  // namespace
+
+HFONT create_dialog_font(const std::string& face, int points) {
+  LOGFONT lf{};
+  // Points to pixels on the screen, rounded as MulDiv rounds; negative: the character height.
+  lf.lfHeight = static_cast<int16_t>(-((points * kScreenDpi + 36) / 72));
+  lf.lfWeight = FW_BOLD;
+  lf.lfCharSet = ANSI_CHARSET;
+  lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+  std::strncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  return CreateFontIndirect(&lf);
+}
+
+BaseUnits base_units_of(HFONT font) {
+  HDC dc = CreateCompatibleDC(HDC());
+  if (!dc) return kSystemFallback;
+  HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC tm{};
+  BaseUnits units = kSystemFallback;
+  if (GetTextMetrics(dc, &tm) && tm.tmHeight > 0) {
+    units.y = tm.tmHeight;
+    // The average width over the alphabet, rounded, as Windows measures dialog fonts.
+    DWORD extent = GetTextExtent(dc, kAlphabet, 52);
+    int width = LOWORD(extent);
+    if (width > 0) units.x = (width / 26 + 1) / 2;
+    else if (tm.tmAveCharWidth > 0) units.x = tm.tmAveCharWidth;
+  }
+  if (old) SelectObject(dc, old);
+  DeleteDC(dc);
+  return units;
+}
+
+Rect dialog_units_to_pixels(const BaseUnits& u, int x, int y, int cx, int cy) {
+  int left = mul_div(x, u.x, 4), top = mul_div(y, u.y, 8);
+  return {left, top, left + mul_div(cx, u.x, 4), top + mul_div(cy, u.y, 8)};
+}
+
+}  // namespace platform::user
+
+// Returns the system font's dialog base units (LOWORD width, HIWORD height), as Windows does.
+DWORD WINAPI GetDialogBaseUnits(void) {
+  platform::user::BaseUnits u = platform::user::base_units_of(HFONT());
+  return MAKELONG(u.x, u.y);
+}
+
+// Converts a rectangle from the dialog's units to pixels in place, as Windows does.
+void WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
+  if (!rect) return;
+  platform::user::DialogData* d = platform::user::find_dialog(dialog);
+  if (!d) return;
+  using platform::user::mul_div;
+  SetRect(rect, mul_div(rect->left, d->base_x, 4), mul_div(rect->top, d->base_y, 8),
+          mul_div(rect->right, d->base_x, 4), mul_div(rect->bottom, d->base_y, 8));
+}

@@ -1,0 +1,139 @@
+// The STATIC class: text (left, centred, right; wrapped; & mnemonics unless SS_NOPREFIX), icons
+// (STM_SETICON; the control takes the icon's size) and black, grey and white frames and rectangles.
+
+#include "platform/user/control_look.h"
+#include "platform/user/dialog_internal.h"
+
+namespace platform::user {
+namespace {
+
+constexpr int kIconSize = 32;
+
+enum class StaticDraw { Text, Icon, Rect, Frame, None };
+
+struct StaticKind {
+  StaticDraw draw = StaticDraw::None;
+  UINT format = 0;           // DrawText format for text kinds
+  COLORREF color = 0;        // rectangles and frames
+};
+
+// What each static style draws, by the low four bits of the style.
+const StaticKind kStaticKinds[16] = {
+    {StaticDraw::Text, DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS},    // SS_LEFT
+    {StaticDraw::Text, DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS},  // SS_CENTER
+    {StaticDraw::Text, DT_RIGHT | DT_WORDBREAK | DT_EXPANDTABS},   // SS_RIGHT
+    {StaticDraw::Icon},                                            // SS_ICON
+    {StaticDraw::Rect, 0, look::kFrame},                           // SS_BLACKRECT
+    {StaticDraw::Rect, 0, look::kShadow},                          // SS_GRAYRECT
+    {StaticDraw::Rect, 0, look::kWindow},                          // SS_WHITERECT
+    {StaticDraw::Frame, 0, look::kFrame},                          // SS_BLACKFRAME
+    {StaticDraw::Frame, 0, look::kShadow},                         // SS_GRAYFRAME
+    {StaticDraw::Frame, 0, look::kWindow},                         // SS_WHITEFRAME
+    {StaticDraw::None},                                            // 0x0A: unused
+    {StaticDraw::Text, DT_LEFT | DT_SINGLELINE},                   // SS_SIMPLE
+    {StaticDraw::Text, DT_LEFT | DT_EXPANDTABS},                   // SS_LEFTNOWORDWRAP
+    {StaticDraw::None}, {StaticDraw::None}, {StaticDraw::None},
+};
+
+DWORD style_of(HWND w) { return static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)); }
+const StaticKind& kind_of(HWND w) { return kStaticKinds[style_of(w) & 0x0F]; }
+
+ControlData& data_of(HWND w) {
+  ControlData& c = dialog_state().controls[w.value];
+  c.kind = ControlKind::Static;
+  return c;
+}
+
+void redraw(HWND w) { InvalidateRect(w, nullptr, TRUE); }
+
+void paint(HWND w, HDC dc) {
+  ControlData& c = data_of(w);
+  const StaticKind& kind = kind_of(w);
+  RECT r = look::client_rect(w);
+  switch (kind.draw) {
+    case StaticDraw::Text: {
+      look::fill(dc, r, look::kWindow);
+      HGDIOBJ old_font = SelectObject(dc, look::control_font(c.font));
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, IsWindowEnabled(w) ? look::kText : look::kGrayText);
+      UINT format = kind.format | ((style_of(w) & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+      std::string text = window_text(w);
+      DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+      if (old_font) SelectObject(dc, old_font);
+      break;
+    }
+    case StaticDraw::Icon:
+      if (c.icon) DrawIcon(dc, 0, 0, c.icon);
+      break;
+    case StaticDraw::Rect:
+      look::fill(dc, r, kind.color);
+      break;
+    case StaticDraw::Frame:
+      // Only the frame: what the program draws inside stays (the configuration dialog's picture).
+      look::frame(dc, r, kind.color);
+      break;
+    case StaticDraw::None:
+      break;
+  }
+}
+
+void set_icon(HWND w, HICON icon) {
+  data_of(w).icon = icon;
+  // An icon static takes the icon's size, as Windows' STM_SETICON does.
+  if (icon) SetWindowPos(w, HWND(), 0, 0, kIconSize, kIconSize, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  redraw(w);
+}
+
+LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      data_of(w);
+      return 0;
+    case WM_NCDESTROY:
+      dialog_state().controls.erase(w.value);
+      return DefWindowProc(w, message, wParam, lParam);
+    case WM_GETDLGCODE:
+      return DLGC_STATIC;
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      HDC dc = BeginPaint(w, &ps);
+      if (dc) paint(w, dc);
+      EndPaint(w, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // painting covers it; frames leave their inside alone
+    case WM_SETTEXT: {
+      LRESULT r = DefWindowProc(w, message, wParam, lParam);
+      if (kind_of(w).draw == StaticDraw::Text) trace_control_text(w, window_text(w));
+      redraw(w);
+      return r;
+    }
+    case WM_ENABLE:
+      redraw(w);
+      return 0;
+    case WM_SETFONT:
+      data_of(w).font = HFONT(wParam);
+      if (LOWORD(lParam)) redraw(w);
+      return 0;
+    case WM_GETFONT:
+      return data_of(w).font.value;
+    case STM_SETICON: {
+      HICON old = data_of(w).icon;
+      set_icon(w, HICON(wParam));
+      return old.value;
+    }
+    case STM_GETICON:
+      return data_of(w).icon.value;
+    default:
+      return DefWindowProc(w, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK static_proc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  return on_message(w, message, wParam, lParam);
+}
+
+}  // namespace platform::user
