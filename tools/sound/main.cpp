@@ -1,0 +1,29 @@
+// larksav-sound OUTDIR: writes the saver's clips clip01.wav ... clip22.wav into OUTDIR.
+// Deterministic: the same bytes on every run.
+
+#include <cstdio>
+#include <string>
+
+#include "tools/sound/clips.h"
+#include "tools/sound/synth.h"
+#include "tools/sound/wave_writer.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: larksav-sound OUTDIR\n");
+    return 2;
+  }
+  for (int n = 1; n <= sound::kClipCount; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/clip%02d.wav", n);
+    const std::string path = argv[1] + std::string(name);
+    const std::vector<uint8_t> bytes = sound::encode_wave(sound::make_clip(n), sound::kRate);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (!f || std::fclose(f) != 0 || !ok) {
+      std::fprintf(stderr, "larksav-sound: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
