@@ -1,5 +1,78 @@
 // sndPlaySound: plays a RIFF WAVE image from memory through the backend's audio device.
 
 #include "platform/api/mmsystem.h"
+#include "platform/core/platform.h"
+#include "platform/kernel/modules.h"
+#include "platform/mmsystem/mm_state.h"
+#include "platform/mmsystem/wave_format.h"
 
-BOOL WINAPI sndPlaySound(LPCSTR, UINT) { return FALSE; }
+namespace platform::mm {
+namespace {
+
+// The kernel knows a locked resource's name but not its size here, so an image is bounded by the
+// size its own RIFF header claims, capped well above any clip a saver carries.
+// FIXME: bound it by the resource's size once the kernel can say it for a locked pointer.
+constexpr uint64_t kMaxImageBytes = 16u << 20;
+
+bool is_playing(const State& s, uint32_t now) { return s.started && now - s.started_at < s.duration_ms; }
+
+// Stops the sound (the backend stops reading our buffer before this returns) and forgets it.
+// Returns whether a sound was still audible.
+bool stop(State& s, uint32_t now) {
+  const bool audible = is_playing(s, now);
+  if (s.started) s.platform.backend.audio->stop();
+  s.started = false;
+  s.samples.clear();
+  return audible;
+}
+
+std::string display_name(const void* image) {
+  std::string name = kernel::resource_name_of(image);
+  return name.empty() ? "memory" : name;
+}
+
+}  // namespace
+
+State::~State() {
+  if (started) platform.backend.audio->stop();
+}
+
+}  // namespace platform::mm
+
+// Plays a RIFF WAVE image (SND_MEMORY) in the background, cutting off the one playing; a null sound
+// only stops. As in Windows, a sound that cannot be played (a malformed image, a sound by name: there
+// is no sound-name table or default sound here) plays nothing and returns FALSE, and SND_NOSTOP
+// refuses to interrupt a sound still playing. SND_SYNC starts it the same way without waiting.
+BOOL WINAPI sndPlaySound(LPCSTR lpszSound, UINT flags) {
+  using namespace platform::mm;
+  platform::Platform& p = platform::current();
+  State& s = *p.mm;
+  const uint32_t now = p.backend.input->now();
+
+  if (!lpszSound) {
+    stop(s, now);
+    p.trace.event("sound-stop");
+    return TRUE;
+  }
+  if (!(flags & SND_MEMORY)) return FALSE;
+  if ((flags & SND_NOSTOP) && is_playing(s, now)) return FALSE;
+
+  // Whatever comes next, the sound playing now is cut off first, as Windows does.
+  if (stop(s, now)) p.trace.event("sound-stop");
+
+  const auto* image = reinterpret_cast<const uint8_t*>(lpszSound);
+  const uint64_t claimed = claimed_wave_size(image);
+  if (claimed == 0 || claimed > kMaxImageBytes) return FALSE;
+  const WaveParse wave = parse_wave({image, size_t(claimed)});
+  if (!wave) return FALSE;
+
+  // Our own copy: the caller may unlock and free the resource while it plays.
+  std::vector<uint8_t> samples(wave.image.samples.begin(), wave.image.samples.end());
+  if (!p.backend.audio->play(wave.image.format, samples)) return FALSE;
+  s.samples = std::move(samples);  // moving keeps the bytes where the backend reads them
+  s.started = true;
+  s.started_at = now;
+  s.duration_ms = wave.image.duration_ms();
+  p.trace.event("sound-start").text("name", display_name(lpszSound));
+  return TRUE;
+}

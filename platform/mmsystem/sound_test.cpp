@@ -1,0 +1,164 @@
+// sndPlaySound over a recording audio device: what starts, what cuts off what, what is refused, and
+// that the device plays the layer's own copy of the samples, never the caller's memory.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/api.h"
+#include "platform/core/platform.h"
+#include "platform/mmsystem/wave_test_images.h"
+
+namespace {
+
+using platform::mm::testing::make_wave;
+using platform::mm::testing::WaveSpec;
+
+struct Recording {
+  std::vector<std::string> calls;
+  std::span<const uint8_t> playing;  // what the device would be reading now
+  platform::backend::PcmFormat format;
+};
+
+class RecordingAudio : public platform::backend::Audio {
+ public:
+  explicit RecordingAudio(Recording& r) : m_r(r) {}
+  bool play(const platform::backend::PcmFormat& f, std::span<const uint8_t> samples) override {
+    m_r.calls.push_back("play " + std::to_string(samples.size()));
+    m_r.playing = samples;
+    m_r.format = f;
+    return true;
+  }
+  void stop() override {
+    m_r.calls.push_back("stop");
+    m_r.playing = {};
+  }
+
+ private:
+  Recording& m_r;
+};
+
+// A platform whose clock moves only when the test says, with the recording device.
+struct SoundFixture {
+  Recording rec;
+  platform::Platform platform;
+  platform::ScopedPlatform scope;
+
+  SoundFixture() : platform(platform::Config{}, make_backend(rec)), scope(platform) { platform.trace.clear(); }
+
+  static platform::backend::Backend make_backend(Recording& rec) {
+    platform::backend::Backend b;
+    b.audio = std::make_unique<RecordingAudio>(rec);
+    return b;
+  }
+  void advance(uint32_t ms) {
+    platform::backend::Event e;
+    platform.backend.input->wait_event(platform.backend.input->now() + ms, e);
+  }
+  std::vector<std::string> trace() const {
+    std::vector<std::string> out;
+    for (const std::string& line : platform.trace.lines()) out.push_back(line.substr(line.find(' ') + 1));
+    return out;
+  }
+};
+
+// 100 ms of 16-bit mono at 8000 frames a second.
+std::vector<uint8_t> clip(uint8_t fill = 0x10) {
+  WaveSpec s;
+  s.rate = 8000;
+  s.data.assign(1600, fill);
+  return make_wave(s);
+}
+
+constexpr UINT kAsyncMemory = SND_ASYNC | SND_NODEFAULT | SND_MEMORY;
+using Lines = std::vector<std::string>;
+
+TEST(SndPlaySound, StartsCutsOffAndStops) {
+  SoundFixture f;
+  const std::vector<uint8_t> a = clip(1), b = clip(2);
+  EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(a.data()), kAsyncMemory));
+  EXPECT_EQ(f.rec.format.rate, 8000u);
+  EXPECT_EQ(f.rec.format.bits, 16);
+  f.advance(50);
+  EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(b.data()), kAsyncMemory));  // cuts a off
+  f.advance(200);
+  EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(a.data()), kAsyncMemory));  // b had ended
+  EXPECT_TRUE(sndPlaySound(nullptr, 0));
+  EXPECT_TRUE(sndPlaySound(nullptr, 0));  // a null call with nothing playing still stops
+  EXPECT_EQ(f.trace(), (Lines{"sound-start name=\"memory\"", "sound-stop", "sound-start name=\"memory\"",
+                              "sound-start name=\"memory\"", "sound-stop", "sound-stop"}));
+  EXPECT_EQ(f.rec.calls, (Lines{"play 1600", "stop", "play 1600", "stop", "play 1600", "stop"}));
+}
+
+TEST(SndPlaySound, PlaysItsOwnCopyOfTheSamples) {
+  SoundFixture f;
+  std::vector<uint8_t> image = clip(0x33);
+  ASSERT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(image.data()), kAsyncMemory));
+  const uint8_t* begin = image.data();
+  const uint8_t* end = begin + image.size();
+  ASSERT_EQ(f.rec.playing.size(), 1600u);
+  EXPECT_TRUE(f.rec.playing.data() >= end || f.rec.playing.data() + 1600 <= begin)
+      << "the device must not read the caller's image";
+  // The caller frees its resource while the sound plays: what the device reads stays the clip.
+  std::fill(image.begin(), image.end(), 0xEE);
+  image.clear();
+  image.shrink_to_fit();
+  for (uint8_t v : f.rec.playing) ASSERT_EQ(v, 0x33);
+}
+
+TEST(SndPlaySound, RefusesWhatItCannotPlay) {
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> image;
+    UINT flags;
+  } rows[] = {
+      {"24-bit image", [] { WaveSpec s; s.bits = 24; return make_wave(s); }(), kAsyncMemory},
+      {"RIFF size past the 16 MiB bound", [] { auto b = clip(); b[7] = 0x01; b.resize(64); return b; }(),
+       kAsyncMemory},
+      {"not a RIFF image", std::vector<uint8_t>(64, 'x'), kAsyncMemory},
+      {"a sound by name", {'d', 'i', 'n', 'g', '.', 'w', 'a', 'v', 0}, SND_ASYNC | SND_NODEFAULT},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SoundFixture f;
+    EXPECT_FALSE(sndPlaySound(reinterpret_cast<LPCSTR>(r.image.data()), r.flags));
+    EXPECT_TRUE(f.trace().empty());
+    EXPECT_TRUE(f.rec.calls.empty());
+  }
+}
+
+TEST(SndPlaySound, MalformedImageCutsOffThePlayingSound) {
+  SoundFixture f;
+  const std::vector<uint8_t> good = clip();
+  std::vector<uint8_t> bad = good;
+  bad[20] = 3;  // float samples
+  ASSERT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(good.data()), kAsyncMemory));
+  EXPECT_FALSE(sndPlaySound(reinterpret_cast<LPCSTR>(bad.data()), kAsyncMemory));
+  EXPECT_EQ(f.trace(), (Lines{"sound-start name=\"memory\"", "sound-stop"}));
+  EXPECT_EQ(f.rec.calls, (Lines{"play 1600", "stop"}));
+}
+
+TEST(SndPlaySound, NoStopLeavesAPlayingSoundAlone) {
+  SoundFixture f;
+  const std::vector<uint8_t> a = clip();
+  ASSERT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(a.data()), kAsyncMemory));
+  EXPECT_FALSE(sndPlaySound(reinterpret_cast<LPCSTR>(a.data()), kAsyncMemory | SND_NOSTOP));
+  f.advance(150);
+  EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(a.data()), kAsyncMemory | SND_NOSTOP));
+  EXPECT_EQ(f.rec.calls, (Lines{"play 1600", "stop", "play 1600"}));
+}
+
+TEST(SndPlaySound, PlatformEndStopsTheDevice) {
+  Recording rec;
+  {
+    platform::Platform p(platform::Config{}, SoundFixture::make_backend(rec));
+    platform::ScopedPlatform scope(p);
+    const std::vector<uint8_t> a = clip();
+    ASSERT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(a.data()), kAsyncMemory));
+  }
+  EXPECT_EQ(rec.calls, (Lines{"play 1600", "stop"}));
+}
+
+}  // namespace
