@@ -1,0 +1,110 @@
+#include "platform/backend/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+namespace platform::backend {
+namespace {
+
+SDL_AudioFormat sdl_format(const PcmFormat& f) { return f.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB; }
+
+class SdlAudio : public Audio {
+ public:
+  ~SdlAudio() override {
+    if (m_device) SDL_CloseAudioDevice(m_device);  // waits for the callback to finish
+    if (m_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool play(const PcmFormat& format, std::span<const uint8_t> samples) override {
+    if (!open(format)) return false;
+    std::vector<uint8_t> converted;
+    if (!convert(format, samples, converted)) return false;
+    // Swap under the device lock: once it is released the callback reads only the new buffer, and
+    // the old one is freed here, outside the lock.
+    SDL_LockAudioDevice(m_device);
+    m_buffer.swap(converted);
+    m_position = 0;
+    SDL_UnlockAudioDevice(m_device);
+    SDL_PauseAudioDevice(m_device, 0);
+    return true;
+  }
+
+  void stop() override {
+    if (!m_device) return;
+    std::vector<uint8_t> old;
+    SDL_LockAudioDevice(m_device);
+    m_buffer.swap(old);
+    m_position = 0;
+    SDL_UnlockAudioDevice(m_device);
+    SDL_PauseAudioDevice(m_device, 1);  // no callbacks while nothing plays
+  }
+
+ private:
+  // Opens the device the first time, asking for the first sound's own format (so that nothing needs
+  // converting in the common case) and taking what the device offers. A device that cannot be opened
+  // is not asked again.
+  bool open(const PcmFormat& format) {
+    if (m_device) return true;
+    if (m_failed) return false;
+    m_failed = true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      m_subsystem = true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = int(format.rate);
+    want.format = sdl_format(format);
+    want.channels = uint8_t(format.channels);
+    want.samples = 1024;
+    want.callback = &SdlAudio::callback;
+    want.userdata = this;
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (!m_device) return false;
+    m_failed = false;
+    return true;
+  }
+
+  bool convert(const PcmFormat& format, std::span<const uint8_t> samples, std::vector<uint8_t>& out) {
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, sdl_format(format), uint8_t(format.channels), int(format.rate),
+                                        m_spec.format, m_spec.channels, m_spec.freq);
+    if (built < 0) return false;
+    if (built == 0) {
+      out.assign(samples.begin(), samples.end());
+      return true;
+    }
+    if (samples.size() > size_t(INT32_MAX / cvt.len_mult)) return false;
+    cvt.len = int(samples.size());
+    out.assign(size_t(cvt.len) * cvt.len_mult, 0);
+    std::memcpy(out.data(), samples.data(), samples.size());
+    cvt.buf = out.data();
+    if (SDL_ConvertAudio(&cvt) != 0) return false;
+    out.resize(size_t(cvt.len_cvt));
+    return true;
+  }
+
+  // The audio thread: runs with the device lock held.
+  static void SDLCALL callback(void* userdata, Uint8* stream, int len) {
+    auto* self = static_cast<SdlAudio*>(userdata);
+    std::memset(stream, self->m_spec.silence, size_t(len));
+    const size_t left = self->m_buffer.size() - self->m_position;
+    const size_t n = std::min(left, size_t(len));
+    if (n) std::memcpy(stream, self->m_buffer.data() + self->m_position, n);
+    self->m_position += n;
+  }
+
+  SDL_AudioDeviceID m_device = 0;
+  SDL_AudioSpec m_spec{};
+  bool m_subsystem = false;
+  bool m_failed = false;
+  std::vector<uint8_t> m_buffer;  // device format; guarded by the device lock
+  size_t m_position = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Audio> make_sdl_audio() { return std::make_unique<SdlAudio>(); }
+
+}  // namespace platform::backend
