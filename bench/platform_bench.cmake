@@ -1,1 +1,14 @@
-# Filled in by its owner.
+# The platform's benchmarks: plain programs that run the real `larksav` under Xvfb and print their
+# figures (idle cost; start to visible window against a bare SDL2 program).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+
+add_executable(bare_sdl_window ${CMAKE_CURRENT_LIST_DIR}/bare_sdl_window.cpp)
+target_link_libraries(bare_sdl_window PRIVATE PkgConfig::SDL2)
+
+foreach(bench platform_idle_bench platform_startup_bench)
+  add_executable(${bench} ${CMAKE_CURRENT_LIST_DIR}/${bench}.cpp)
+  target_include_directories(${bench} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${bench} PRIVATE LARKSAV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${bench} PRIVATE PkgConfig::X11)
+  add_dependencies(${bench} larksav bare_sdl_window)
+endforeach()

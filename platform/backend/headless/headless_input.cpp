@@ -7,10 +7,7 @@
 #include "platform/backend/headless/headless_internal.h"
 #include "platform/backend/headless/key_names.h"
 #include "platform/core/platform.h"
-#if __has_include("platform/gdi/png_writer.h")
 #include "platform/gdi/png_writer.h"
-#define LARKSAV_HAVE_PNG_WRITER 1
-#endif
 
 namespace platform::backend::headless {
 namespace {
@@ -18,18 +15,11 @@ namespace {
 // Clock comparisons wrap as GetTickCount does: `a` is before `b` when it is less than 2^31 ms ahead.
 bool before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
+// What a caller with no timer passes: wait as long as it takes.
+constexpr uint32_t kNoDeadline = 0xFFFFFFFFu;
+
 bool is_input(ScriptOp op) {
   return op != ScriptOp::Wait && op != ScriptOp::Pause && op != ScriptOp::Snapshot;
-}
-
-bool write_snapshot(const Surface& framebuffer, const std::string& path, std::string* error) {
-#ifdef LARKSAV_HAVE_PNG_WRITER
-  return gdi::write_png(framebuffer, path, error);
-#else
-  // FIXME: waits for GDI's PNG writer.
-  *error = "PNG snapshots are not built in";
-  return false;
-#endif
 }
 
 Trace* current_trace() {
@@ -163,7 +153,7 @@ bool ScriptInput::wait_event(uint32_t deadline, Event& out) {
           m_waiting = true;
           m_wait_end = m_now + cmd.ms;
         }
-        if (before(deadline, m_wait_end)) {
+        if (deadline != kNoDeadline && before(deadline, m_wait_end)) {
           // The caller's deadline (a timer) comes first: stop the clock there and let it run.
           if (before(m_now, deadline)) m_now = deadline;
           return false;
@@ -179,7 +169,7 @@ bool ScriptInput::wait_event(uint32_t deadline, Event& out) {
       case ScriptOp::Snapshot: {
         std::string error;
         ++m_next;
-        if (!write_snapshot(m_machine->framebuffer, cmd.text, &error)) {
+        if (!gdi::write_png(m_machine->framebuffer, cmd.text, &error)) {
           std::fprintf(stderr, "larksav: %s:%d: snapshot %s: %s\n", m_script.name.c_str(), cmd.line,
                        cmd.text.c_str(), error.c_str());
           out = Event{};

@@ -84,6 +84,14 @@ TEST(HeadlessInput, WaitStopsAtTheCallersDeadlineSoTimersFire) {
   EXPECT_EQ(e.kind, EventKind::KeyDown);
 }
 
+TEST(HeadlessInput, WaitWithoutADeadlineRunsTheWholeWait) {
+  auto b = make("wait 100\nkey a\n", 7);
+  Event e;
+  ASSERT_TRUE(b->input->wait_event(0xFFFFFFFFu, e));  // no timer pending
+  EXPECT_EQ(b->input->now(), 107u);
+  EXPECT_EQ(e.vk, 'A');
+}
+
 TEST(HeadlessInput, PollDeliversDueInputButNeverRunsAWait) {
   auto b = make("key a\nwait 10\nkey b\n");
   Input& in = *b->input;

@@ -35,7 +35,7 @@ class HeadlessDisplay : public Display {
 };
 
 // Runs the script one event at a time as the platform asks. The clock starts at `clock` and moves
-// only through `wait`. When the script has ended and the platform still waits, it writes the trace
+// only through `wait`; a wait_event deadline of 0xFFFFFFFF means none (no timer is pending). When the script has ended and the platform still waits, it writes the trace
 // line `script-end` and reports Quit with code 124.
 class ScriptInput : public Input {
  public:

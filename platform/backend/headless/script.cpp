@@ -136,6 +136,7 @@ std::optional<Script> parse_script(std::string_view text, std::string_view name,
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++line_number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF files
     std::string_view content = line;
     while (!content.empty() && is_blank(content.front())) content.remove_prefix(1);
     if (trim(content).empty() || content.front() == '#') {

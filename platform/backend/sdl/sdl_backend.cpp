@@ -2,12 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/backend/sdl/sdl_internal.h"
-
-#if __has_include("platform/backend/sdl/sdl_audio.h")
 #include "platform/backend/sdl/sdl_audio.h"
-#define LARKSAV_HAVE_SDL_AUDIO 1
-#endif
+#include "platform/backend/sdl/sdl_internal.h"
 
 namespace platform::backend {
 
@@ -36,11 +32,7 @@ std::unique_ptr<Backend> make_sdl_backend(const SdlOptions& options, std::string
   backend->name = "sdl";
   backend->display = std::make_unique<sdl::SdlDisplay>(video);
   backend->input = std::make_unique<sdl::SdlInput>(video);
-#ifdef LARKSAV_HAVE_SDL_AUDIO
-  backend->audio = make_sdl_audio();
-#else
-  backend->audio = make_null_audio();  // FIXME: waits for the SDL audio device
-#endif
+  backend->audio = make_sdl_audio();  // silent, not broken, without a sound device
   if (!backend->audio) backend->audio = make_null_audio();
   return backend;
 }

@@ -15,6 +15,9 @@ constexpr uint32_t kFocusSettleMs = 50;
 // Our warps' motion arrives at once; one not seen by then is not coming.
 constexpr uint32_t kWarpEchoMs = 1000;
 
+// What a caller with no timer passes: wait as long as it takes.
+constexpr uint32_t kNoDeadline = 0xFFFFFFFFu;
+
 bool before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
 std::optional<Button> button_of(uint8_t sdl_button) {
@@ -146,10 +149,10 @@ bool SdlInput::wait_event(uint32_t deadline, Event& out) {
   for (;;) {
     if (poll_event(out)) return true;
     uint32_t now = SDL_GetTicks();
-    int64_t wait = static_cast<int32_t>(deadline - now);
+    int64_t wait = deadline == kNoDeadline ? INT_MAX : static_cast<int32_t>(deadline - now);
     if (m_focus_lost_pending) wait = std::min<int64_t>(wait, static_cast<int32_t>(m_focus_lost_at - now));
     if (wait <= 0) {
-      if (!before(now, deadline)) return false;
+      if (deadline != kNoDeadline && !before(now, deadline)) return false;
       continue;  // the focus decision is due
     }
     SDL_Event e;

@@ -1,0 +1,35 @@
+// The lower bound for starting the saver: a bare SDL2 program that opens the same full-screen window
+// as the sdl backend (same hints, flags and grab), presents one black frame and waits for a key.
+
+#include <SDL.h>
+
+int main(int, char**) {
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 1;
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), SDL_WINDOWPOS_UNDEFINED_DISPLAY(0),
+                                        mode.w, mode.h,
+                                        SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
+                                            SDL_WINDOW_ALWAYS_ON_TOP);
+  if (!window) return 1;
+  SDL_SetWindowGrab(window, SDL_TRUE);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_RaiseWindow(window);
+  SDL_SetWindowInputFocus(window);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return 1;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_Rect all{0, 0, surface->w, surface->h};
+  SDL_UpdateWindowSurfaceRects(window, &all, 1);
+  SDL_Event e;
+  while (SDL_WaitEvent(&e)) {
+    if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN) break;
+  }
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

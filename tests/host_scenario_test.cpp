@@ -1,0 +1,249 @@
+// The real `larksav` run headless: its options, the command line it hands to the saver, the script
+// and its errors, the end of the script, the previous instance, snapshots and --module-info.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/host_process.h"
+
+namespace {
+
+using larksav_test::Child;
+using larksav_test::larksav_program;
+using larksav_test::RunOptions;
+using larksav_test::RunResult;
+using larksav_test::TempDir;
+
+constexpr const char* kSaverWindow = "class=\"WindowsScreenSaverClass\"";
+
+// One headless run on a drive of its own; the instance lock lives there too.
+struct Headless {
+  TempDir dir;
+  std::string drive() const { return dir.file("c"); }
+  std::vector<std::string> args(const std::string& script, std::vector<std::string> rest) const {
+    std::vector<std::string> a{"--headless", "--trace", "--drive-c", drive(), "--script", dir.write("script.txt", script)};
+    a.insert(a.end(), rest.begin(), rest.end());
+    return a;
+  }
+  RunResult run(const std::string& script, std::vector<std::string> rest) const {
+    RunOptions o;
+    o.cwd = dir.path();
+    return larksav_test::run(larksav_program(), args(script, std::move(rest)), o);
+  }
+};
+
+std::string last_line(const std::string& text) {
+  std::string t = text;
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  size_t nl = t.rfind('\n');
+  return nl == std::string::npos ? t : t.substr(nl + 1);
+}
+
+TEST(HostOptions, GoodAndBadCommandLines) {
+  struct Row {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* out;  // expected in stdout
+    const char* err;  // expected in stderr
+  } rows[] = {
+      {{"--help"}, 0, "Usage: larksav [OPTIONS] [--] [COMMAND LINE]", ""},
+      {{"--version"}, 0, "larksav 1.0.0", ""},
+      {{"--bogus", "/s"}, 2, "", "larksav: unknown option '--bogus'"},
+      {{"--size", "800"}, 2, "", "--size wants WIDTHxHEIGHT"},
+      {{"--headless", "--size"}, 2, "", "--size needs a value"},
+      {{"--script", "s.txt", "/s"}, 2, "", "--script works only with --headless"},
+      {{"--headless", "--script", "/nonexistent/s.txt", "/s"}, 2, "", "cannot open the script"},
+      {{"--headless", "--window", "/s"}, 2, "", "--window works only without --headless"},
+      {{"--module-info", "A.DLL", "B.DLL"}, 2, "", "--module-info takes one FILE"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[0] + (row.args.size() > 1 ? " " + row.args[1] : ""));
+    RunResult r = larksav_test::run(larksav_program(), row.args);
+    EXPECT_EQ(r.exit_code, row.exit_code) << r.err;
+    EXPECT_NE(r.out.find(row.out), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(row.err), std::string::npos) << r.err;
+  }
+}
+
+// The saver gets the words after the options joined by single blanks, exactly: only "/s", "-s" and
+// "s" (in any case) run the saver, which a key press then ends with 0.
+TEST(HostCommandLine, OnlyTheExactSwitchRunsTheSaver) {
+  struct Row {
+    std::vector<std::string> words;
+    bool saver;
+  } rows[] = {
+      {{"/s"}, true},        {{"-S"}, true},   {{"s"}, true},         {{"--", "/s"}, true},
+      {{"/s", ""}, false},   {{"/s", "/c"}, false}, {{}, false},      {{"/s "}, false},
+  };
+  for (const Row& row : rows) {
+    std::string shown;
+    for (const std::string& w : row.words) shown += "[" + w + "]";
+    SCOPED_TRACE(shown);
+    Headless h;
+    RunResult r = h.run("wait 100\nkey a\nwait 100\n", row.words);
+    EXPECT_EQ(r.out.find(kSaverWindow) != std::string::npos, row.saver) << r.out;
+    if (row.saver) {
+      EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+      EXPECT_NE(last_line(r.out).find("exit code=0"), std::string::npos) << r.out;
+    } else {
+      EXPECT_NE(r.exit_code, 0) << r.out;
+    }
+  }
+}
+
+TEST(HostScript, MistakesStopTheRunBeforeAnythingHappens) {
+  Headless h;
+  RunResult r = h.run("wait 100\n\nclick left 10\n", {"/s"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("script.txt:3: usage: click [left|right|middle] [X Y]"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");  // no trace line: nothing ran
+  EXPECT_FALSE(std::filesystem::exists(h.drive()));
+}
+
+TEST(HostScript, ScriptEndWhileTheSaverRunsIs124) {
+  Headless h;
+  RunResult r = h.run("wait 500\n", {"/s"});
+  EXPECT_EQ(r.exit_code, 124) << r.err;
+  EXPECT_NE(r.out.find(kSaverWindow), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("t=500 script-end\n"), std::string::npos) << r.out;
+  EXPECT_EQ(last_line(r.out), "t=500 exit code=124");
+}
+
+TEST(HostScript, ClockStartsWhereToldAndMovesOnlyByWaits) {
+  Headless h;
+  std::vector<std::string> rest{"--clock", "5000", "/s"};
+  std::vector<std::string> a = h.args("pause 200\nwait 250\n", rest);
+  RunOptions o;
+  o.cwd = h.dir.path();
+  RunResult r = larksav_test::run(larksav_program(), a, o);
+  EXPECT_EQ(r.exit_code, 124);
+  EXPECT_NE(r.out.find("t=5250 script-end"), std::string::npos) << r.out;
+}
+
+TEST(HostStart, PreparesTheWindowsDirectoryWithTheCompanionFiles) {
+  Headless h;
+  std::filesystem::create_directories(h.drive() + "/windows");
+  { std::ofstream(h.drive() + "/windows/LARK.BMP") << "mine"; }
+  RunResult r = h.run("", {"/s"});
+  EXPECT_EQ(r.exit_code, 124) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(h.drive() + "/WINDOWS"));  // the existing one, in its own case
+  std::ifstream kept(h.drive() + "/windows/LARK.BMP");
+  std::string text((std::istreambuf_iterator<char>(kept)), {});
+  EXPECT_EQ(text, "mine");
+  for (const auto& shipped : std::filesystem::directory_iterator(LARKSAV_BINARY_DIR "/bin/companion")) {
+    std::string name = shipped.path().filename().string();
+    if (name == "LARK.BMP" || name == "control.ini") continue;
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(std::filesystem::exists(h.drive() + "/windows/" + name));
+  }
+}
+
+TEST(HostPreviousInstance, SecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
+  Headless h;
+  RunOptions o;
+  o.cwd = h.dir.path();
+  Child first(larksav_program(), h.args("pause 4000\n", {"/s"}), o);
+  ASSERT_TRUE(first.wait_for_output(kSaverWindow, 20000)) << first.out();
+
+  std::vector<std::string> second_args{"--headless", "--trace", "--drive-c", h.drive(), "--script",
+                                       h.dir.write("second.txt", "wait 100\n"), "/s"};
+  RunResult second = larksav_test::run(larksav_program(), second_args, o);
+  EXPECT_EQ(second.exit_code, 0) << second.err;
+  EXPECT_EQ(second.out.find("window-created"), std::string::npos) << second.out;
+  EXPECT_EQ(second.out.find("script-end"), std::string::npos) << second.out;
+
+  RunResult r = first.finish();
+  EXPECT_EQ(r.exit_code, 124);
+  EXPECT_NE(r.out.find("script-end"), std::string::npos);
+
+  // Once the first has ended, a new start runs the saver again.
+  RunResult third = h.run("", {"/s"});
+  EXPECT_NE(third.out.find(kSaverWindow), std::string::npos) << third.out;
+}
+
+// Reads the RGB pixel at (x, y) of a PNG file; false when it cannot.
+bool png_pixel(const std::string& path, int x, int y, uint32_t& rgb, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  if (x >= width || y >= height) return false;
+  const uint8_t* p = &pixels[(static_cast<size_t>(y) * image.width + x) * 3];
+  rgb = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  return true;
+}
+
+TEST(HostSnapshot, WritesThePresentedScreenRelativeToTheCurrentDirectory) {
+  Headless h;
+  RunResult r = h.run("wait 100\nsnapshot shot.png\n", {"--size", "320x200", "/s"});
+  EXPECT_EQ(r.exit_code, 124) << r.err;
+  uint32_t rgb = 0xDEAD;
+  int w = 0, hgt = 0;
+  ASSERT_TRUE(png_pixel(h.dir.file("shot.png"), 5, 5, rgb, w, hgt));
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(hgt, 200);
+  EXPECT_EQ(rgb, 0u);  // the saver's black screen
+
+  RunResult bad = h.run("snapshot /nonexistent/dir/shot.png\n", {"/s"});
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_NE(bad.err.find("script.txt:1: snapshot /nonexistent/dir/shot.png"), std::string::npos) << bad.err;
+}
+
+TEST(HostPen, PenOptionRegistersAndUnregisters) {
+  Headless h;
+  RunResult with = h.run("wait 10\nkey a\n", {"--pen", "/s"});
+  EXPECT_NE(with.out.find("pen-register flags=1 register=1"), std::string::npos) << with.out;
+  EXPECT_NE(with.out.find("pen-register flags=1 register=0"), std::string::npos) << with.out;
+  RunResult without = h.run("wait 10\nkey a\n", {"/s"});
+  EXPECT_EQ(without.out.find("pen-register"), std::string::npos) << without.out;
+}
+
+TEST(HostModuleInfo, DescribesTheBuiltInModule) {
+  RunResult r = larksav_test::run(larksav_program(), {"--module-info"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  for (const char* text : {"LARKSAV", "SCRNSAVE :Wavelark Screen Saver v1.0.0", "SCREENSAVERPROC",
+                           "SCREENSAVERCONFIGUREDIALOG", "ARROWCONTROLPROC", "DLGCHANGEPASSWORD", "DLGGETPASSWORD",
+                           "DLGINVALIDPASSWORD", "HELPMESSAGEFILTERHOOKFUNCTION", "WAVELARK", "BOUNCEDIB"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(r.out.find(text), std::string::npos) << r.out;
+  }
+}
+
+TEST(HostModuleInfo, DescribesTheSoundLibraryFoundBesideTheProgram) {
+  if (!std::filesystem::exists(LARKSAV_BINARY_DIR "/bin/ZIVIRUR.DLL")) GTEST_SKIP() << "ZIVIRUR.DLL is not built";
+  TempDir elsewhere;
+  RunOptions o;
+  o.cwd = elsewhere.path();
+  RunResult r = larksav_test::run(larksav_program(), {"--module-info", "ZIVIRUR.DLL"}, o);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  for (const char* clip : {"CLIP01", "CLIP22", "WAVE"}) EXPECT_NE(r.out.find(clip), std::string::npos) << clip;
+}
+
+TEST(HostModuleInfo, MissingOrDamagedFilesAreClearErrors) {
+  TempDir dir;
+  std::string damaged = dir.write("DAMAGED.DLL", std::string("\x7f" "not a module at all", 20));
+  struct Row {
+    std::string file;
+    const char* err;
+  } rows[] = {
+      {dir.file("MISSING.DLL"), "MISSING.DLL: no such file"},
+      {damaged, "DAMAGED.DLL: "},
+      {dir.path(), "not a module file"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    RunResult r = larksav_test::run(larksav_program(), {"--module-info", row.file});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(row.err), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
