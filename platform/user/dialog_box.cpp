@@ -224,6 +224,19 @@ int run_modal(HWND dialog, HWND owner, int filter) {
   return result;
 }
 
+int dialog_box_indirect(HINSTANCE instance, std::span<const uint8_t> bytes, HWND owner, DLGPROC proc, LPARAM param,
+                        const std::string& label, bool label_is_id) {
+  std::optional<DialogTemplate> parsed = parse_dialog_template(bytes);
+  if (!parsed) return -1;
+  owner = owner_window(owner);
+  DialogLayout layout = layout_from_template(*parsed, owner);
+  layout.template_label = label;
+  layout.is_template_id = label_is_id;
+  HWND dialog = create_dialog(layout, instance, owner, proc, param);
+  if (!dialog) return -1;
+  return run_modal(dialog, owner, MSGF_DIALOGBOX);
+}
+
 }  // namespace platform::user
 
 using namespace platform::user;
@@ -240,17 +253,15 @@ int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, D
   DWORD size = SizeofResource(instance, resource);
   HGLOBAL handle = LoadResource(instance, resource);
   const void* bytes = handle ? LockResource(handle) : nullptr;
-  std::optional<DialogTemplate> parsed;
-  if (bytes && size) parsed = parse_dialog_template({static_cast<const uint8_t*>(bytes), size});
+  // The template is copied first: the dialog's procedure may free the resource while it runs.
+  std::vector<uint8_t> copy;
+  if (bytes && size) copy.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
   if (handle) FreeResource(handle);
-  if (!parsed) return -1;
-
-  owner = owner_window(owner);
-  DialogLayout layout = layout_from_template(*parsed, owner);
-  label_of(templateName, layout.template_label, layout.is_template_id);
-  HWND dialog = create_dialog(layout, instance, owner, proc, initParam);
-  if (!dialog) return -1;
-  return run_modal(dialog, owner, MSGF_DIALOGBOX);
+  if (copy.empty()) return -1;
+  std::string label;
+  bool is_id = false;
+  label_of(templateName, label, is_id);
+  return dialog_box_indirect(instance, copy, owner, proc, initParam, label, is_id);
 }
 
 // Ends a modal dialog: its loop ends with `result` and the dialog is destroyed when it returns.

@@ -5,6 +5,7 @@
 // Nothing outside the dialog manager includes this.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ struct DialogLayout {
 // Creates the dialog, its controls, sends WM_SETFONT and WM_INITDIALOG and sets the first focus;
 // null when the window cannot be created or WM_INITDIALOG's handling destroyed it.
 HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param);
+// DialogBoxParam over template bytes in memory (the Windows 3.x format of dialog_template.h);
+// `label` names the template in the trace. -1 when the template is malformed or creation fails.
+int dialog_box_indirect(HINSTANCE instance, std::span<const uint8_t> bytes, HWND owner, DLGPROC proc, LPARAM param,
+                        const std::string& label, bool label_is_id);
 // Runs the modal loop of `dialog` with the message-filter code `filter` until EndDialog or a
 // WM_QUIT (which is posted again), then destroys the dialog; returns EndDialog's result. The owner
 // is disabled for the time of the loop when it was enabled.

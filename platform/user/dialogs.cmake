@@ -15,3 +15,10 @@ target_sources(larksav_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/static_control.cpp)
+
+larksav_add_test(dialog_manager_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/dialog_template_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/edit_buffer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/help_file_test.cpp
+  LIBS larksav_platform)
