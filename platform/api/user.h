@@ -302,7 +302,7 @@ void WINAPI UpdateWindow(HWND window);
 void WINAPI GetWindowRect(HWND window, LPRECT rect);
 void WINAPI GetClientRect(HWND window, LPRECT rect);
 void WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
-#define HWND_TOP HWND(0)
+#define HWND_TOP HWND((WORD)0)
 #define HWND_BOTTOM HWND(1)
 #define HWND_TOPMOST HWND(0xFFFF)
 #define HWND_NOTOPMOST HWND(0xFFFE)

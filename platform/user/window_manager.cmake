@@ -24,4 +24,7 @@ target_sources(larksav_platform PRIVATE
 larksav_add_test(window_manager_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/message_queue_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/activation_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input_test.cpp
   LIBS larksav_platform)

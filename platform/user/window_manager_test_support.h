@@ -157,13 +157,14 @@ inline LRESULT CALLBACK recorder_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 inline Recorder::Recorder() {
   current = this;
   WNDCLASS wc{};
+  wc.style = CS_GLOBALCLASS;  // found from every instance
   wc.lpfnWndProc = recorder_proc;
   wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
   wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
   wc.lpszClassName = "Recorder";
   wc.cbWndExtra = 6;
   RegisterClass(&wc);
-  wc.style = CS_DBLCLKS;
+  wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
   wc.lpszClassName = "RecorderDbl";
   RegisterClass(&wc);
 }

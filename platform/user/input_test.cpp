@@ -1,0 +1,240 @@
+// Input into messages: keys and the system keys, characters, mouse messages with WM_SETCURSOR and
+// double clicks, disabled windows, and the pointer.
+
+#include "platform/user/window_manager_test_support.h"
+
+namespace platform::user {
+namespace {
+
+using testing::Recorder;
+using testing::TestPlatform;
+
+struct KeyStep {
+  uint16_t vk;
+  bool down;
+};
+
+// Messages of a kind among `kinds` that the window got, as (message, wParam).
+std::vector<std::pair<UINT, WPARAM>> received(const Recorder& rec, std::initializer_list<UINT> kinds) {
+  std::vector<std::pair<UINT, WPARAM>> out;
+  for (const testing::Received& r : rec.log)
+    for (UINT k : kinds)
+      if (r.message == k) out.emplace_back(r.message, r.wParam);
+  return out;
+}
+
+TEST(KeyboardInput, KeysBecomeWindowsMessages) {
+  struct Row {
+    const char* name;
+    std::vector<KeyStep> keys;
+    std::vector<std::pair<UINT, WPARAM>> expected;  // key, char and system-command messages
+  };
+  const Row rows[] = {
+      {"lone Shift", {{VK_SHIFT, true}, {VK_SHIFT, false}}, {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYUP, VK_SHIFT}}},
+      {"lone Alt", {{VK_MENU, true}, {VK_MENU, false}}, {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}}},
+      {"F10", {{VK_F10, true}}, {{WM_SYSKEYDOWN, VK_F10}}},
+      {"a", {{'A', true}}, {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}}},
+      {"Shift+a", {{VK_SHIFT, true}, {'A', true}}, {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}}},
+      {"Shift+1", {{VK_SHIFT, true}, {'1', true}}, {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, '1'}, {WM_CHAR, '!'}}},
+      {"Caps Lock a", {{VK_CAPITAL, true}, {VK_CAPITAL, false}, {'A', true}},
+       {{WM_KEYDOWN, VK_CAPITAL}, {WM_KEYUP, VK_CAPITAL}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}}},
+      {"Alt+x", {{VK_MENU, true}, {'X', true}}, {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'X'}, {WM_SYSCHAR, 'x'}}},
+      {"Alt+F4", {{VK_MENU, true}, {VK_F4, true}},
+       {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_F4}, {WM_SYSCOMMAND, SC_CLOSE}}},
+      {"Ctrl+Esc", {{VK_CONTROL, true}, {VK_ESCAPE, true}}, {{WM_KEYDOWN, VK_CONTROL}, {WM_SYSCOMMAND, SC_TASKLIST}}},
+      {"Alt+Esc", {{VK_MENU, true}, {VK_ESCAPE, true}}, {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSCOMMAND, SC_NEXTWINDOW}}},
+      {"Alt+Shift+Esc", {{VK_MENU, true}, {VK_SHIFT, true}, {VK_ESCAPE, true}},
+       {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_SHIFT}, {WM_SYSCOMMAND, SC_PREVWINDOW}}},
+      {"Ctrl+c", {{VK_CONTROL, true}, {'C', true}}, {{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'C'}, {WM_CHAR, 3}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPlatform t;
+    Recorder rec;
+    HWND w = testing::make_popup(0, 0, 50, 50);
+    rec.answers[{w.value, WM_SYSCOMMAND}] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 0; };  // keep it open
+    rec.clear();
+    for (const KeyStep& k : row.keys) t.input->key(k.vk, k.down);
+    testing::pump();
+    EXPECT_EQ(received(rec, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR, WM_SYSCOMMAND}),
+              row.expected);
+  }
+}
+
+TEST(KeyboardInput, WithoutFocusKeysGoToTheActiveWindowAsSystemKeys) {
+  TestPlatform t;
+  Recorder rec;
+  HWND w = testing::make_popup(0, 0, 50, 50);
+  SetFocus(HWND());
+  rec.clear();
+  t.input->key('Q', true);
+  testing::pump();
+  ASSERT_EQ(received(rec, {WM_KEYDOWN, WM_SYSKEYDOWN}), (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSKEYDOWN, 'Q'}}));
+  EXPECT_EQ(rec.log.back().window, w);
+  EXPECT_LT(GetKeyState('Q'), 0);
+  EXPECT_LT(GetAsyncKeyState('Q'), 0);
+  EXPECT_EQ(GetKeyState('R'), 0);
+}
+
+TEST(MouseInput, SetCursorComesFirstWithClientCoordinates) {
+  TestPlatform t;
+  Recorder rec;
+  HWND w = testing::make_popup(100, 100, 50, 50);
+  testing::pump();
+  rec.clear();
+  t.input->move(110, 120);
+  t.input->button(110, 120, true);
+  testing::pump();
+  std::vector<UINT> order;
+  for (const testing::Received& r : rec.log)
+    if (r.message == WM_SETCURSOR || r.message == WM_MOUSEMOVE || r.message == WM_LBUTTONDOWN) order.push_back(r.message);
+  EXPECT_EQ(order, (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEMOVE, WM_SETCURSOR, WM_LBUTTONDOWN}));
+  for (const testing::Received& r : rec.log) {
+    if (r.message == WM_SETCURSOR) {
+      EXPECT_EQ(LOWORD(r.lParam), HTCLIENT);
+      EXPECT_EQ(r.wParam, w.value);
+    }
+    if (r.message == WM_LBUTTONDOWN) {
+      EXPECT_EQ(LOWORD(r.lParam), 10);
+      EXPECT_EQ(HIWORD(r.lParam), 20);
+      EXPECT_EQ(r.wParam, MK_LBUTTON);
+    }
+  }
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 110);
+  EXPECT_EQ(p.y, 120);
+  EXPECT_EQ(GetCursor(), LoadCursor(HINSTANCE(), IDC_ARROW));  // the class cursor
+}
+
+TEST(MouseInput, DoubleClicksOnlyForClassesThatAskAndOnlyQuickAndClose) {
+  struct Row {
+    const char* name;
+    const char* window_class;
+    uint32_t delay;
+    int dx;
+    UINT second;
+  };
+  const Row rows[] = {
+      {"quick, same place", "RecorderDbl", 100, 0, WM_LBUTTONDBLCLK},
+      {"within the area", "RecorderDbl", 100, 2, WM_LBUTTONDBLCLK},
+      {"too far", "RecorderDbl", 100, 3, WM_LBUTTONDOWN},
+      {"too slow", "RecorderDbl", 501, 0, WM_LBUTTONDOWN},
+      {"class without CS_DBLCLKS", "Recorder", 100, 0, WM_LBUTTONDOWN},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPlatform t;
+    Recorder rec;
+    HWND w = testing::make_popup(0, 0, 100, 100, WS_POPUP | WS_VISIBLE, 0, HWND(), row.window_class);
+    ASSERT_TRUE(w);
+    t.input->button(10, 10, true);
+    t.input->button(10, 10, false);
+    testing::pump();
+    t.input->clock += row.delay;
+    t.input->button(10 + row.dx, 10, true);
+    testing::pump();
+    std::vector<UINT> presses;
+    for (const testing::Received& r : rec.log)
+      if (r.message == WM_LBUTTONDOWN || r.message == WM_LBUTTONDBLCLK) presses.push_back(r.message);
+    EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, row.second}));
+  }
+}
+
+TEST(MouseInput, DisabledWindowsGetNoInputAndAClickActivatesTheirPopup) {
+  TestPlatform t;
+  Recorder rec;
+  HWND owner = testing::make_popup(0, 0, 200, 200);
+  HWND popup = testing::make_popup(150, 150, 40, 40, WS_POPUP | WS_VISIBLE, 0, owner);
+  HWND other = testing::make_popup(300, 0, 40, 40);
+  EnableWindow(owner, FALSE);
+  ASSERT_EQ(GetActiveWindow(), other);
+  rec.clear();
+  t.input->move(10, 10);
+  t.input->button(10, 10, true);
+  t.input->button(10, 10, false);
+  t.input->key('A', true);
+  testing::pump();
+  for (const testing::Received& r : rec.log) {
+    if (r.window == owner) {
+      EXPECT_FALSE(r.message >= WM_MOUSEFIRST && r.message <= WM_MOUSELAST) << std::hex << r.message;
+      EXPECT_NE(r.message, WM_SETCURSOR);
+    }
+  }
+  EXPECT_EQ(GetActiveWindow(), popup);
+  // The key went to the popup, which took the focus with the activation.
+  bool popup_got_key = false;
+  for (const testing::Received& r : rec.log) popup_got_key = popup_got_key || (r.window == popup && r.message == WM_KEYDOWN);
+  EXPECT_TRUE(popup_got_key);
+}
+
+TEST(MouseInput, ClickActivatesAnInactiveWindowThroughMouseActivate) {
+  TestPlatform t;
+  Recorder rec;
+  HWND a = testing::make_popup(0, 0, 50, 50);
+  HWND b = testing::make_popup(100, 0, 50, 50);
+  ASSERT_EQ(GetActiveWindow(), b);
+  rec.clear();
+  t.input->button(10, 10, true);
+  testing::pump();
+  EXPECT_EQ(GetActiveWindow(), a);
+  std::vector<UINT> order;
+  for (const testing::Received& r : rec.log)
+    if (r.window == a && (r.message == WM_MOUSEACTIVATE || r.message == WM_ACTIVATE || r.message == WM_LBUTTONDOWN))
+      order.push_back(r.message);
+  EXPECT_EQ(order, (std::vector<UINT>{WM_MOUSEACTIVATE, WM_ACTIVATE, WM_LBUTTONDOWN}));
+}
+
+TEST(Pointer, SetCursorPosStaysOnTheScreenAndMovesTheRealPointer) {
+  struct Row {
+    int x, y;
+    int16_t want_x, want_y;
+  };
+  const Row rows[] = {{10, 20, 10, 20}, {640, 480, 639, 479}, {-5, 700, 0, 479}, {639, 0, 639, 0}};
+  TestPlatform t;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(std::make_pair(row.x, row.y)));
+    SetCursorPos(row.x, row.y);
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, row.want_x);
+    EXPECT_EQ(p.y, row.want_y);
+    EXPECT_EQ(t.display->warps.back(), (Point{row.want_x, row.want_y}));
+  }
+}
+
+TEST(Pointer, HiddenByNullCursorAndTracedOnlyOnChange) {
+  TestPlatform t;
+  HCURSOR arrow = LoadCursor(HINSTANCE(), IDC_ARROW);
+  HCURSOR wait = LoadCursor(HINSTANCE(), IDC_WAIT);
+  ASSERT_TRUE(arrow && wait && arrow != wait);
+  EXPECT_FALSE(LoadCursor(HINSTANCE(5), IDC_ARROW));
+  t.platform.trace.clear();
+  EXPECT_EQ(SetCursor(HCURSOR()), arrow);
+  SetCursor(HCURSOR());
+  EXPECT_FALSE(t.display->pointer_visible);
+  SetCursor(wait);
+  SetCursor(wait);
+  EXPECT_TRUE(t.display->pointer_visible);
+  ShowCursor(FALSE);
+  EXPECT_FALSE(t.display->pointer_visible);
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+  std::vector<std::string> events;
+  for (const std::string& line : t.platform.trace.lines()) events.push_back(line.substr(line.find(' ') + 1));
+  EXPECT_EQ(events, (std::vector<std::string>{"cursor-hidden", "cursor-shown name=wait", "cursor-hidden",
+                                              "cursor-shown name=wait"}));
+}
+
+TEST(BackendInput, CloseOfANativeWindowIsTheCloseCommand) {
+  TestPlatform t;
+  Recorder rec;
+  HWND w = testing::make_popup(0, 0, 50, 50, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+  t.input->event(backend::EventKind::CloseWindow, w.value);
+  testing::pump();
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(received(rec, {WM_SYSCOMMAND, WM_CLOSE}),
+            (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSCOMMAND, SC_CLOSE}, {WM_CLOSE, 0}}));
+}
+
+}  // namespace
+}  // namespace platform::user
