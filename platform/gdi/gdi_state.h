@@ -28,6 +28,9 @@ struct State {
 
   Platform& platform;
 
+  // Declared first so that it goes last: fonts in the object table hold faces of its library.
+  std::unique_ptr<FontEngine> fonts;
+
   // Brushes, pens, fonts, palettes, bitmaps and DCs share this one handle space, so a handle of the
   // wrong kind or a stale one is found out.
   HandleTable<Object> objects;
@@ -39,7 +42,6 @@ struct State {
   HandleTable<Icon> icons;
   uint16_t system_icons[5] = {};  // IDI_APPLICATION .. IDI_ASTERISK, made on first use
 
-  std::unique_ptr<FontEngine> fonts;
 };
 
 }  // namespace gdi

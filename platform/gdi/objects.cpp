@@ -96,7 +96,7 @@ uint16_t dc_holding_bitmap(uint16_t bitmap, uint16_t except) {
 }  // namespace
 
 State::State(Platform& p)
-    : platform(p), objects(kFirstObjectHandle), icons(1), fonts(std::make_unique<FontEngine>()) {
+    : platform(p), fonts(std::make_unique<FontEngine>()), objects(kFirstObjectHandle), icons(1) {
   stock[WHITE_BRUSH] = stock_brush(*this, RGB(255, 255, 255));
   stock[LTGRAY_BRUSH] = stock_brush(*this, RGB(192, 192, 192));
   stock[GRAY_BRUSH] = stock_brush(*this, RGB(128, 128, 128));
