@@ -47,9 +47,23 @@ void restack(State& s, uint16_t handle, bool to_top) {
   s.top_levels.insert(s.top_levels.begin() + static_cast<std::ptrdiff_t>(at), ordered.begin(), ordered.end());
   if (s.top_levels != before) {
     s.windows_changed = true;
-    for (uint16_t t : ordered)
-      if (Window* g = find_window(s, t); g && (g->style & WS_VISIBLE)) window_layout_changed(s, *g);
     s.cursor_check_pending = true;
+    // Only where a moved window and another visible one overlap and swapped order does the screen
+    // change.
+    auto position = [](const std::vector<uint16_t>& list, uint16_t h) {
+      return std::find(list.begin(), list.end(), h) - list.begin();
+    };
+    for (uint16_t g : ordered) {
+      Window* gw = find_window(s, g);
+      if (!gw || !(gw->style & WS_VISIBLE)) continue;
+      for (uint16_t o : s.top_levels) {
+        Window* ow = find_window(s, o);
+        if (!ow || o == g || !(ow->style & WS_VISIBLE)) continue;
+        const bool was_above = position(before, g) > position(before, o);
+        const bool is_above = position(s.top_levels, g) > position(s.top_levels, o);
+        if (was_above != is_above) add_dirty(s, gw->rect.intersect(ow->rect));
+      }
+    }
   }
 }
 

@@ -27,4 +27,5 @@ larksav_add_test(window_manager_test
     ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/activation_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/paint_test.cpp
   LIBS larksav_platform)
