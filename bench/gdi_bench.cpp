@@ -1,0 +1,174 @@
+// GDI speed, side by side with plain loops doing the same work: the blits of a saver tick, a tick's
+// worth of GDI calls on small and large screens, and DIB conversion of large pictures.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/api.h"
+#include "platform/core/platform.h"
+#include "platform/gdi/surface_dc.h"
+
+namespace {
+
+struct Bench {
+  platform::Platform platform{platform::Config{}, platform::backend::Backend{}};
+  platform::ScopedPlatform scope{platform};
+};
+
+struct MemoryDc {
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+  MemoryDc(int w, int h) {
+    dc = CreateCompatibleDC(HDC());
+    bitmap = CreateBitmap(w, h, 1, 32, nullptr);
+    old = SelectObject(dc, bitmap);
+  }
+  ~MemoryDc() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+};
+
+constexpr int kShapeW = 320, kShapeH = 240;
+
+void BM_BitBlt(benchmark::State& st, DWORD rop) {
+  Bench b;
+  MemoryDc src(kShapeW, kShapeH), dst(kShapeW, kShapeH);
+  for (auto _ : st) {
+    BitBlt(dst.dc, 0, 0, kShapeW, kShapeH, src.dc, 0, 0, rop);
+    benchmark::ClobberMemory();
+  }
+  st.SetBytesProcessed(st.iterations() * kShapeW * kShapeH * 4);
+}
+BENCHMARK_CAPTURE(BM_BitBlt, srccopy, SRCCOPY);
+BENCHMARK_CAPTURE(BM_BitBlt, srcand, SRCAND);
+
+// The lower bound of a SRCAND: the same AND over plain arrays.
+void BM_PlainAnd(benchmark::State& st) {
+  std::vector<uint32_t> s(kShapeW * kShapeH, 0x123456), d(kShapeW * kShapeH, 0xFFFFFF);
+  for (auto _ : st) {
+    for (size_t i = 0; i < d.size(); ++i) d[i] &= s[i];
+    benchmark::ClobberMemory();
+  }
+  st.SetBytesProcessed(st.iterations() * kShapeW * kShapeH * 4);
+}
+BENCHMARK(BM_PlainAnd);
+
+// The GDI calls of one plain-mode saver tick on a window DC of the given screen size: a DC for the
+// tick, the palette, the shape's SRCCOPY and the two trail strips, against the same copies and fills
+// as plain loops.
+void BM_TickCalls(benchmark::State& st) {
+  Bench b;
+  const int w = static_cast<int>(st.range(0)), h = static_cast<int>(st.range(1));
+  platform::Surface screen(w, h);
+  HDC window = platform::gdi::create_surface_dc(&screen, {0, 0}, screen.bounds());
+  HBITMAP shape = CreateBitmap(kShapeW, kShapeH, 1, 32, nullptr);
+  HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
+  HPALETTE pal = HPALETTE(GetStockObject(DEFAULT_PALETTE));
+  int x = 0;
+  for (auto _ : st) {
+    x = (x + 5) % (w - kShapeW - 5);
+    HDC tick = CreateCompatibleDC(window);
+    SelectPalette(window, pal, FALSE);
+    RealizePalette(window);
+    HGDIOBJ old = SelectObject(tick, shape);
+    BitBlt(window, x + 5, 100, kShapeW, kShapeH, tick, 0, 0, SRCCOPY);
+    SelectObject(tick, old);
+    RECT r1{int16_t(x), 100, int16_t(x + 5), 100 + kShapeH};
+    RECT r2{int16_t(x), 95, int16_t(x + kShapeW), 100};
+    FillRect(window, &r1, black);
+    FillRect(window, &r2, black);
+    DeleteDC(tick);
+    benchmark::ClobberMemory();
+  }
+  platform::gdi::release_surface_dc(window);
+  DeleteObject(shape);
+}
+BENCHMARK(BM_TickCalls)->Args({640, 480})->Args({3840, 2160});
+
+void BM_TickPlain(benchmark::State& st) {
+  const int w = static_cast<int>(st.range(0)), h = static_cast<int>(st.range(1));
+  std::vector<uint32_t> screen(static_cast<size_t>(w) * h), shape(kShapeW * kShapeH);
+  int x = 0;
+  for (auto _ : st) {
+    x = (x + 5) % (w - kShapeW - 5);
+    for (int y = 0; y < kShapeH; ++y)
+      std::memcpy(&screen[static_cast<size_t>(100 + y) * w + x + 5], &shape[y * kShapeW], kShapeW * 4);
+    for (int y = 100; y < 100 + kShapeH; ++y)
+      for (int i = 0; i < 5; ++i) screen[static_cast<size_t>(y) * w + x + i] = 0;
+    for (int y = 95; y < 100; ++y)
+      for (int i = 0; i < kShapeW; ++i) screen[static_cast<size_t>(y) * w + x + i] = 0;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_TickPlain)->Args({640, 480})->Args({3840, 2160});
+
+struct Dib8 {
+  std::vector<uint8_t> info;
+  std::vector<uint8_t> bits;
+  Dib8(int w, int h, DWORD compression) : info(40 + 1024) {
+    auto* hd = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    hd->biSize = 40;
+    hd->biWidth = w;
+    hd->biHeight = h;
+    hd->biPlanes = 1;
+    hd->biBitCount = 8;
+    hd->biCompression = compression;
+    for (int i = 0; i < 256; ++i) info[40 + 4 * i] = info[40 + 4 * i + 2] = static_cast<uint8_t>(i);
+    size_t stride = (static_cast<size_t>(w) + 3) & ~size_t(3);
+    if (compression == BI_RLE8) {
+      // Runs of 16 pixels over each line, then end of line.
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; x += 16) {
+          bits.push_back(16);
+          bits.push_back(static_cast<uint8_t>(x / 16 + y));
+        }
+        bits.push_back(0);
+        bits.push_back(0);
+      }
+      bits.push_back(0);
+      bits.push_back(1);
+    } else {
+      bits.resize(stride * h);
+      for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i * 7);
+    }
+    hd->biSizeImage = static_cast<DWORD>(bits.size());
+  }
+  const BITMAPINFOHEADER* header() const { return reinterpret_cast<const BITMAPINFOHEADER*>(info.data()); }
+};
+
+void BM_CreateDIBitmap8(benchmark::State& st, DWORD compression) {
+  Bench b;
+  Dib8 dib(static_cast<int>(st.range(0)), static_cast<int>(st.range(0)), compression);
+  for (auto _ : st) {
+    HBITMAP bm = CreateDIBitmap(HDC(), dib.header(), CBM_INIT, dib.bits.data(),
+                                reinterpret_cast<const BITMAPINFO*>(dib.info.data()), DIB_RGB_COLORS);
+    benchmark::DoNotOptimize(bm);
+    DeleteObject(bm);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0) * st.range(0));
+}
+BENCHMARK_CAPTURE(BM_CreateDIBitmap8, rgb, BI_RGB)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CreateDIBitmap8, rle8, BI_RLE8)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+// The lower bound: a palette lookup loop into freshly allocated pixels.
+void BM_PaletteLookupFresh(benchmark::State& st) {
+  const size_t n = static_cast<size_t>(st.range(0)) * st.range(0);
+  std::vector<uint8_t> src(n);
+  uint32_t lut[256];
+  for (int i = 0; i < 256; ++i) lut[i] = i * 0x010101u;
+  for (auto _ : st) {
+    std::unique_ptr<uint32_t[]> out(new uint32_t[n]);
+    for (size_t i = 0; i < n; ++i) out[i] = lut[src[i]];
+    benchmark::DoNotOptimize(out.get());
+  }
+  st.SetItemsProcessed(st.iterations() * n);
+}
+BENCHMARK(BM_PaletteLookupFresh)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+}  // namespace
