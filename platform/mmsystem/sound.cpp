@@ -22,7 +22,6 @@ bool stop(State& s, uint32_t now) {
   const bool audible = is_playing(s, now);
   if (s.started) s.platform.backend.audio->stop();
   s.started = false;
-  s.samples.clear();
   return audible;
 }
 
@@ -66,10 +65,9 @@ BOOL WINAPI sndPlaySound(LPCSTR lpszSound, UINT flags) {
   const WaveParse wave = parse_wave({image, size_t(claimed)});
   if (!wave) return FALSE;
 
-  // Our own copy: the caller may unlock and free the resource while it plays.
-  std::vector<uint8_t> samples(wave.image.samples.begin(), wave.image.samples.end());
-  if (!p.backend.audio->play(wave.image.format, samples)) return FALSE;
-  s.samples = std::move(samples);  // moving keeps the bytes where the backend reads them
+  // Played in place, as Windows does: the caller keeps the image until the sound is stopped (a null
+  // sound, or the next one), and the backend is done reading it when stop or the next play returns.
+  if (!p.backend.audio->play(wave.image.format, wave.image.samples)) return FALSE;
   s.started = true;
   s.started_at = now;
   s.duration_ms = wave.image.duration_ms();

@@ -1,5 +1,5 @@
 // sndPlaySound over a recording audio device: what starts, what cuts off what, what is refused, and
-// that the device plays the layer's own copy of the samples, never the caller's memory.
+// that the device is done with the caller's image once the stop returns.
 
 #include <gtest/gtest.h>
 
@@ -92,20 +92,18 @@ TEST(SndPlaySound, StartsCutsOffAndStops) {
   EXPECT_EQ(f.rec.calls, (Lines{"play 1600", "stop", "play 1600", "stop", "play 1600", "stop"}));
 }
 
-TEST(SndPlaySound, PlaysItsOwnCopyOfTheSamples) {
+TEST(SndPlaySound, DeviceReadsTheImageUntilTheStopReturns) {
   SoundFixture f;
   std::vector<uint8_t> image = clip(0x33);
   ASSERT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(image.data()), kAsyncMemory));
-  const uint8_t* begin = image.data();
-  const uint8_t* end = begin + image.size();
-  ASSERT_EQ(f.rec.playing.size(), 1600u);
-  EXPECT_TRUE(f.rec.playing.data() >= end || f.rec.playing.data() + 1600 <= begin)
-      << "the device must not read the caller's image";
-  // The caller frees its resource while the sound plays: what the device reads stays the clip.
-  std::fill(image.begin(), image.end(), 0xEE);
+  // The data chunk's samples, in place (44 bytes of headers before them).
+  EXPECT_EQ(f.rec.playing.data(), image.data() + 44);
+  EXPECT_EQ(f.rec.playing.size(), 1600u);
+  // The release's stop comes first; once it returns the device holds nothing of the image.
+  ASSERT_TRUE(sndPlaySound(nullptr, 0));
+  EXPECT_TRUE(f.rec.playing.empty());
   image.clear();
   image.shrink_to_fit();
-  for (uint8_t v : f.rec.playing) ASSERT_EQ(v, 0x33);
 }
 
 TEST(SndPlaySound, RefusesWhatItCannotPlay) {

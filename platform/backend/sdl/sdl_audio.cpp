@@ -17,25 +17,31 @@ class SdlAudio : public Audio {
     if (m_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
+  // Reads `samples` in place when the device takes their format (the caller keeps them until the next
+  // play or stop returns), otherwise a converted copy of its own.
   bool play(const PcmFormat& format, std::span<const uint8_t> samples) override {
     if (!open(format)) return false;
     std::vector<uint8_t> converted;
-    if (!convert(format, samples, converted)) return false;
-    // Swap under the device lock: once it is released the callback reads only the new buffer, and
-    // the old one is freed here, outside the lock.
+    bool in_place = false;
+    if (!convert(format, samples, converted, in_place)) return false;
+    // Swap under the device lock: once it is released the callback reads only the new sound, and
+    // the old copy is freed here, outside the lock.
     SDL_LockAudioDevice(m_device);
-    m_buffer.swap(converted);
+    m_converted.swap(converted);
+    m_playing = in_place ? samples : std::span<const uint8_t>(m_converted);
     m_position = 0;
     SDL_UnlockAudioDevice(m_device);
     SDL_PauseAudioDevice(m_device, 0);
     return true;
   }
 
+  // Returns once the callback is done with the sound: it runs under the same lock.
   void stop() override {
     if (!m_device) return;
     std::vector<uint8_t> old;
     SDL_LockAudioDevice(m_device);
-    m_buffer.swap(old);
+    m_converted.swap(old);
+    m_playing = {};
     m_position = 0;
     SDL_UnlockAudioDevice(m_device);
     SDL_PauseAudioDevice(m_device, 1);  // no callbacks while nothing plays
@@ -66,15 +72,14 @@ class SdlAudio : public Audio {
     return true;
   }
 
-  bool convert(const PcmFormat& format, std::span<const uint8_t> samples, std::vector<uint8_t>& out) {
+  bool convert(const PcmFormat& format, std::span<const uint8_t> samples, std::vector<uint8_t>& out,
+               bool& in_place) {
     SDL_AudioCVT cvt;
     const int built = SDL_BuildAudioCVT(&cvt, sdl_format(format), uint8_t(format.channels), int(format.rate),
                                         m_spec.format, m_spec.channels, m_spec.freq);
     if (built < 0) return false;
-    if (built == 0) {
-      out.assign(samples.begin(), samples.end());
-      return true;
-    }
+    in_place = built == 0;
+    if (in_place) return true;
     if (samples.size() > size_t(INT32_MAX / cvt.len_mult)) return false;
     cvt.len = int(samples.size());
     out.assign(size_t(cvt.len) * cvt.len_mult, 0);
@@ -89,9 +94,9 @@ class SdlAudio : public Audio {
   static void SDLCALL callback(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<SdlAudio*>(userdata);
     std::memset(stream, self->m_spec.silence, size_t(len));
-    const size_t left = self->m_buffer.size() - self->m_position;
+    const size_t left = self->m_playing.size() - self->m_position;
     const size_t n = std::min(left, size_t(len));
-    if (n) std::memcpy(stream, self->m_buffer.data() + self->m_position, n);
+    if (n) std::memcpy(stream, self->m_playing.data() + self->m_position, n);
     self->m_position += n;
   }
 
@@ -99,7 +104,10 @@ class SdlAudio : public Audio {
   SDL_AudioSpec m_spec{};
   bool m_subsystem = false;
   bool m_failed = false;
-  std::vector<uint8_t> m_buffer;  // device format; guarded by the device lock
+  // Guarded by the device lock: what the callback plays (the caller's bytes or m_converted) and how
+  // far it has got.
+  std::vector<uint8_t> m_converted;
+  std::span<const uint8_t> m_playing;
   size_t m_position = 0;
 };
 

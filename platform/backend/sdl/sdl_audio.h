@@ -1,6 +1,6 @@
 #pragma once
-// The sdl backend's sound: SDL2's audio device, opened on the first play. Each sound is converted to
-// the device's format up front and played from a buffer of this backend's own; with no device (or
+// The sdl backend's sound: SDL2's audio device, opened on the first play. A sound in the device's
+// format is read in place, any other is converted up front; with no device (or
 // SDL_AUDIODRIVER=dummy) playing is silent, never an error for the program.
 
 #include <memory>
