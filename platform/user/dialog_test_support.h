@@ -23,8 +23,17 @@ class ScriptedInput : public backend::Input {
   using Step = std::variant<backend::Event, std::function<void()>>;
 
   uint32_t now() override { return clock; }
+  // Checks run only here, when the platform has nothing left to do but wait.
   bool wait_event(uint32_t deadline, backend::Event& out) override {
-    if (poll_event(out)) return true;
+    while (!steps.empty()) {
+      if (auto* f = std::get_if<std::function<void()>>(&steps.front())) {
+        std::function<void()> run = std::move(*f);
+        steps.pop_front();
+        run();
+        return false;  // the check may have posted something: look again
+      }
+      if (poll_event(out)) return true;
+    }
     if (deadline == 0xFFFFFFFFu) {
       // The script has ended and nothing else would come: end the loops instead of hanging.
       ran_dry = true;
@@ -35,17 +44,10 @@ class ScriptedInput : public backend::Input {
     return false;
   }
   bool poll_event(backend::Event& out) override {
-    while (!steps.empty()) {
-      Step step = std::move(steps.front());
-      steps.pop_front();
-      if (auto* f = std::get_if<std::function<void()>>(&step)) {
-        (*f)();
-        continue;
-      }
-      out = std::get<backend::Event>(step);
-      return true;
-    }
-    return false;
+    if (steps.empty() || !std::holds_alternative<backend::Event>(steps.front())) return false;
+    out = std::get<backend::Event>(steps.front());
+    steps.pop_front();
+    return true;
   }
 
   void down(uint16_t vk) { push_key(vk, true); }
@@ -80,7 +82,7 @@ class ScriptedInput : public backend::Input {
     e.kind = backend::EventKind::ButtonUp;
     steps.push_back(e);
   }
-  // Runs `f` when the script gets here (inside the modal loop that is running then).
+  // Runs `f` once everything before it has been handled (inside the modal loop running then).
   void then(std::function<void()> f) { steps.push_back(std::move(f)); }
 
   uint32_t clock = 1000;
