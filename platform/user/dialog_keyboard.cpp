@@ -8,7 +8,12 @@
 namespace platform::user {
 namespace {
 
-bool usable(HWND w) { return IsWindow(w) && IsWindowVisible(w) && IsWindowEnabled(w); }
+// A control the keyboard can reach: its own WS_VISIBLE and not WS_DISABLED (the dialog may be hidden yet).
+bool usable(HWND w) {
+  if (!IsWindow(w)) return false;
+  DWORD style = static_cast<DWORD>(GetWindowLong(w, GWL_STYLE));
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 DWORD style_of(HWND w) { return static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)); }
 
 std::vector<uint16_t> live_controls(const DialogData& d) {

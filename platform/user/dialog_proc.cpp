@@ -10,7 +10,12 @@ namespace {
 
 bool is_push_button(UINT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
-bool usable(HWND w) { return IsWindow(w) && IsWindowVisible(w) && IsWindowEnabled(w); }
+// A control the keyboard can reach: its own WS_VISIBLE and not WS_DISABLED (the dialog may be hidden yet).
+bool usable(HWND w) {
+  if (!IsWindow(w)) return false;
+  DWORD style = static_cast<DWORD>(GetWindowLong(w, GWL_STYLE));
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 // Gives the look of the default push button to the focused push button, or else to the button of
 // the default id, and takes it from every other push button.
