@@ -1,6 +1,6 @@
 # The platform's benchmarks: plain programs that run the real `larksav` under Xvfb and print their
 # figures (idle cost; start to visible window against a bare SDL2 program).
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xdamage)
 
 add_executable(bare_sdl_window ${CMAKE_CURRENT_LIST_DIR}/bare_sdl_window.cpp)
 target_link_libraries(bare_sdl_window PRIVATE PkgConfig::SDL2)

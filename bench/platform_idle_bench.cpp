@@ -41,7 +41,7 @@ int main() {
     std::fprintf(stderr, "platform_idle_bench: Xvfb did not start\n");
     return 1;
   }
-  larksav_bench::MapWatcher watcher(x.display());
+  larksav_bench::WindowWatcher watcher(x.display());
   larksav_test::TempDir dir;
   larksav_test::RunOptions o;
   o.env = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.path()};

@@ -1,6 +1,7 @@
-// Start to visible window: the time from starting `larksav /s` under Xvfb until its full-screen
-// window is mapped (it presents its first frame right then), against a bare SDL2 program that opens
-// the same window (bench/bare_sdl_window.cpp), measured alternately in one run (goal: ratio <= 1.5).
+// Start to visible window: the time from starting `larksav /s` under Xvfb until the first frame is
+// drawn into its full-screen window, against a bare SDL2 program that opens the same window and
+// presents once (bench/bare_sdl_window.cpp), measured alternately in one run (goal: ratio <= 1.5).
+// The time to the window's mapping is shown beside it.
 
 #include <algorithm>
 #include <cstdio>
@@ -10,15 +11,24 @@
 
 namespace {
 
-// Milliseconds from exec to the program's window being mapped; negative when it never was.
-double time_to_window(const std::string& display, const std::string& program, const std::vector<std::string>& args,
-                      const larksav_test::RunOptions& options) {
-  larksav_bench::MapWatcher watcher(display);
-  if (!watcher.ok()) return -1;
+struct Start {
+  double mapped = -1;  // milliseconds from exec to the window's mapping
+  double drawn = -1;   // and to the first frame in it
+};
+
+Start time_to_window(const std::string& display, const std::string& program, const std::vector<std::string>& args,
+                     const larksav_test::RunOptions& options) {
+  Start s;
+  larksav_bench::WindowWatcher watcher(display);
+  if (!watcher.ok()) return s;
   auto t0 = std::chrono::steady_clock::now();
+  auto since = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
   larksav_test::Child child(program, args, options);
-  if (!watcher.wait_for_map(30000)) return -1;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  if (!watcher.wait_for_map(30000)) return s;
+  s.mapped = since();
+  if (!watcher.wait_for_first_draw(30000)) return s;
+  s.drawn = since();
+  return s;
 }
 
 double median(std::vector<double> v) {
@@ -43,20 +53,24 @@ int main() {
   o.env = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.path()};
   std::string drive = larksav_bench::quiet_drive(dir);
   constexpr int kRounds = 7;
-  std::vector<double> saver, bare;
+  std::vector<double> saver, bare, saver_map, bare_map;
   for (int i = 0; i < kRounds; ++i) {
-    double b = time_to_window(x.display(), LARKSAV_BINARY_DIR "/bin/bare_sdl_window", {}, o);
-    double s = time_to_window(x.display(), larksav_test::larksav_program(), {"--drive-c", drive, "/s"}, o);
-    if (b < 0 || s < 0) {
-      std::fprintf(stderr, "platform_startup_bench: a window did not appear (bare %.1f, larksav %.1f)\n", b, s);
+    Start b = time_to_window(x.display(), LARKSAV_BINARY_DIR "/bin/bare_sdl_window", {}, o);
+    Start s = time_to_window(x.display(), larksav_test::larksav_program(), {"--drive-c", drive, "/s"}, o);
+    if (b.drawn < 0 || s.drawn < 0) {
+      std::fprintf(stderr, "platform_startup_bench: a window was not drawn (bare %.1f, larksav %.1f)\n", b.drawn,
+                   s.drawn);
       return 1;
     }
-    bare.push_back(b);
-    saver.push_back(s);
+    bare.push_back(b.drawn);
+    saver.push_back(s.drawn);
+    bare_map.push_back(b.mapped);
+    saver_map.push_back(s.mapped);
   }
   double mb = median(bare), ms = median(saver);
-  std::printf("start to visible window (1920x1080, median of %d): larksav /s %.1f ms, bare SDL2 %.1f ms, "
+  std::printf("start to first frame (1920x1080, median of %d): larksav /s %.1f ms, bare SDL2 %.1f ms, "
               "ratio %.2f (goal <= 1.5)\n",
               kRounds, ms, mb, mb > 0 ? ms / mb : 0.0);
+  std::printf("start to window mapped: larksav /s %.1f ms, bare SDL2 %.1f ms\n", median(saver_map), median(bare_map));
   return 0;
 }
