@@ -1,6 +1,10 @@
 # The platform's benchmarks: plain programs that run the real `larksav` under Xvfb and print their
-# figures (idle cost; start to visible window against a bare SDL2 program).
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xdamage)
+# figures (idle cost; start to first frame against a bare SDL2 program).
+pkg_check_modules(X11_BENCH IMPORTED_TARGET x11 xdamage)
+if(NOT X11_BENCH_FOUND)
+  message(STATUS "platform benchmarks left out: libx11-dev and libxdamage-dev are needed (scripts/setup.sh)")
+  return()
+endif()
 
 add_executable(bare_sdl_window ${CMAKE_CURRENT_LIST_DIR}/bare_sdl_window.cpp)
 target_link_libraries(bare_sdl_window PRIVATE PkgConfig::SDL2)
@@ -9,6 +13,6 @@ foreach(bench platform_idle_bench platform_startup_bench)
   add_executable(${bench} ${CMAKE_CURRENT_LIST_DIR}/${bench}.cpp)
   target_include_directories(${bench} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${bench} PRIVATE LARKSAV_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  target_link_libraries(${bench} PRIVATE PkgConfig::X11)
+  target_link_libraries(${bench} PRIVATE PkgConfig::X11_BENCH)
   add_dependencies(${bench} larksav bare_sdl_window)
 endforeach()
