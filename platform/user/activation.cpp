@@ -144,7 +144,8 @@ uint16_t enabled_popup_of(State& s, uint16_t window) {
   for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it) {
     Window* t = find_window(s, *it);
     if (!t || t->handle == window || !(t->style & WS_VISIBLE) || (t->style & WS_DISABLED)) continue;
-    for (Window* o = find_window(s, t->owner); o; o = find_window(s, o->owner))
+    Window* o = find_window(s, t->owner);
+    for (int depth = 0; o && depth < 64; ++depth, o = find_window(s, o->owner))
       if (o->handle == window) return t->handle;
   }
   return 0;

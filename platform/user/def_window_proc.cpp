@@ -117,7 +117,8 @@ LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SYSCOMMAND: return system_command(s, *w, wParam);
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (GetKeyState(VK_MENU) < 0)) {
+      // Alt+F4: the context bit says Alt was held.
+      if (wParam == VK_F4 && (static_cast<uint32_t>(lParam) & (1u << 29))) {
         Window* top = top_level_of(s, *w);
         send(s, top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       }

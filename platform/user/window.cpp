@@ -122,6 +122,7 @@ HWND create_window(State& s, DWORD ex_style, LPCSTR class_name, LPCSTR title, DW
   auto cls = find_class(s, class_name, instance);
   if (!cls) return HWND();
   const bool child = (style & WS_CHILD) != 0;
+  if (!child && parent.value == s.desktop) parent = HWND();  // owned by the desktop: not owned
   Window* parent_window = find_window(s, parent);
   if (child && !parent_window) return HWND();
   if (parent && !parent_window) return HWND();
@@ -378,7 +379,11 @@ WORD WINAPI SetWindowWord(HWND window, int index, WORD value) {
       if (is_child(*w)) return 0;
       WORD old = w->owner;
       Window* o = find_window(s, value);
-      w->owner = o ? top_level_of(s, *o)->handle : 0;
+      if (o) o = top_level_of(s, *o);
+      // An owner chain never comes back to the window itself.
+      for (Window* up = o; up; up = find_window(s, up->owner))
+        if (up == w) return 0;
+      w->owner = o ? o->handle : 0;
       s.windows_changed = true;
       return old;
     }
