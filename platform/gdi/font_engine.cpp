@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gdi/gdi_internal.h"
@@ -55,6 +56,17 @@ std::string family_for(const char* face_name) {
   for (const FaceAlias& a : kFaceAliases)
     if (strcasecmp(name.c_str(), a.windows_name) == 0) return a.family;
   return name;
+}
+
+// fontconfig keeps one configuration per process; it is set up once and torn down at exit, so that
+// leak checkers see nothing left behind.
+bool fontconfig_ready() {
+  static const bool ready = [] {
+    if (!FcInit()) return false;
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
+  return ready;
 }
 
 int round_div(int64_t a, int64_t b) { return b ? static_cast<int>((a + b / 2) / b) : 0; }
@@ -156,7 +168,7 @@ std::optional<FontEngine::Match> FontEngine::match(const std::string& family, bo
   std::string key = family + (bold ? "|b" : "|r") + (italic ? "i" : "");
   if (auto it = m_matches.find(key); it != m_matches.end()) return it->second;
   std::optional<Match> result;
-  if (FcInit()) {
+  if (fontconfig_ready()) {
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("Liberation Sans"));
