@@ -67,7 +67,8 @@ std::string resource_name_of(const void* locked_pointer) {
   const auto* at = static_cast<const uint8_t*>(locked_pointer);
   for (const ResourceBlock& b : p->kernel->modules.blocks) {
     const MemoryBlock* block = p->kernel->core.memory.globals.get(b.handle.value);
-    if (!block || !block->storage.bytes) continue;
+    // A block freed behind FreeResource's back, its handle since reused, is not the resource.
+    if (!block || !block->storage.bytes || block->storage.size != std::max<size_t>(b.size, 1)) continue;
     const uint8_t* start = block->storage.bytes.get();
     if (at >= start && at < start + block->storage.size) return b.name;
   }
