@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "platform/api.h"
 #include "platform/core/platform.h"
@@ -36,13 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text.erase_key("ScreenSaver.Wavelark", "Speed");
   text.erase_section("Desktop");
 
-  // The same bytes through the Windows functions, on disk.
-  platform::Config cfg;
-  cfg.drive_c = fuzz_drive();
-  platform::Platform p(cfg, platform::backend::Backend{});
-  platform::ScopedPlatform scope(p);
+  // The same bytes through the Windows functions, on disk. One platform serves every run.
+  static platform::Platform* p = [] {
+    platform::Config cfg;
+    cfg.drive_c = fuzz_drive();
+    return new platform::Platform(cfg, platform::backend::Backend{});
+  }();
+  platform::ScopedPlatform scope(*p);
+  p->trace.clear();
   {
-    std::ofstream out(std::filesystem::path(cfg.drive_c) / "WINDOWS" / "control.ini", std::ios::binary | std::ios::trunc);
+    std::ofstream out(std::filesystem::path(fuzz_drive()) / "WINDOWS" / "control.ini", std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   char buffer[300];
