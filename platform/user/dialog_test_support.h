@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,7 +30,11 @@ class ScriptedInput : public backend::Input {
       if (auto* f = std::get_if<std::function<void()>>(&steps.front())) {
         std::function<void()> run = std::move(*f);
         steps.pop_front();
+        // What the check scripts comes next, before the rest of the script.
+        std::deque<Step> rest;
+        rest.swap(steps);
         run();
+        steps.insert(steps.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
         return false;  // the check may have posted something: look again
       }
       if (poll_event(out)) return true;
@@ -82,7 +87,8 @@ class ScriptedInput : public backend::Input {
     e.kind = backend::EventKind::ButtonUp;
     steps.push_back(e);
   }
-  // Runs `f` once everything before it has been handled (inside the modal loop running then).
+  // Runs `f` once everything before it has been handled (inside the modal loop running then);
+  // what `f` scripts comes right after it.
   void then(std::function<void()> f) { steps.push_back(std::move(f)); }
 
   uint32_t clock = 1000;

@@ -1,0 +1,130 @@
+// The EDIT control in a dialog: password fields show asterisks only, EM_LIMITTEXT refuses what
+// passes it, the notifications come in Windows' order, and the editing keys.
+
+#include <gtest/gtest.h>
+
+#include "platform/user/dialog_internal.h"
+#include "platform/user/dialog_test_support.h"
+
+namespace platform::user {
+namespace {
+
+using namespace dialog_testing;
+
+struct EditSeen {
+  HWND dialog;
+  std::vector<WORD> notifications;  // of edit 107
+  UINT limit = 0;                   // posted in WM_INITDIALOG when nonzero
+  const char* initial = nullptr;
+};
+EditSeen* g_edit = nullptr;
+
+BOOL CALLBACK edit_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    g_edit->dialog = dialog;
+    if (g_edit->limit) PostMessage(GetDlgItem(dialog, 107), EM_LIMITTEXT, g_edit->limit, 0);
+    if (g_edit->initial) SetDlgItemText(dialog, 107, g_edit->initial);
+    g_edit->notifications.clear();
+    return TRUE;
+  }
+  if (message == WM_COMMAND && wParam == 107) g_edit->notifications.push_back(HIWORD(lParam));
+  return FALSE;
+}
+
+std::vector<uint8_t> edit_dialog(DWORD edit_style) {
+  TemplateBuilder b(kDialogStyle, 10, 10, 170, 60, "Edit");
+  b.item(71, 5, 80, 14, 107, WS_BORDER | WS_TABSTOP | edit_style, kEdit, "");
+  b.item(31, 30, 40, 14, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, kButton, "OK");
+  return b.bytes();
+}
+
+struct EditTest : ::testing::Test {
+  DialogPlatform p;
+  EditSeen seen;
+  EditTest() { g_edit = &seen; }
+  ~EditTest() override { g_edit = nullptr; }
+  ScriptedInput& in() { return p.input(); }
+  std::string run(DWORD style) {
+    std::string text;
+    in().then([&] {
+      char buffer[64] = {};
+      GetDlgItemText(seen.dialog, 107, buffer, sizeof buffer);
+      text = buffer;
+      EndDialog(seen.dialog, 0);
+      PostMessage(seen.dialog, WM_NULL, 0, 0);
+    });
+    dialog_box_indirect(HINSTANCE(), edit_dialog(style), HWND(), edit_dialog_proc, 0, "edit", false);
+    EXPECT_FALSE(in().ran_dry);
+    return text;
+  }
+};
+
+TEST_F(EditTest, PasswordShowsAsterisksAndGivesTheProgramTheText) {
+  in().type("Secret");
+  EXPECT_EQ(run(ES_PASSWORD), "Secret");
+  std::vector<std::string> shown = p.trace("control");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back().find("text=\"******\""), std::string::npos) << shown.back();
+  for (const std::string& line : p.platform.trace.lines()) {
+    EXPECT_EQ(line.find("Secret"), std::string::npos) << line;
+    EXPECT_EQ(line.find("ecre"), std::string::npos) << line;
+  }
+}
+
+TEST_F(EditTest, LimitTextRefusesThe21stCharacterWithABeep) {
+  seen.limit = 20;
+  in().type("abcdefghijklmnopqrstu");
+  EXPECT_EQ(run(ES_PASSWORD), "abcdefghijklmnopqrst");
+  EXPECT_EQ(p.trace("beep").size(), 1u);
+  EXPECT_EQ(std::count(seen.notifications.begin(), seen.notifications.end(), EN_MAXTEXT), 1);
+}
+
+TEST_F(EditTest, WithoutALimitTakesLongText) {
+  std::string long_text(40, 'x');
+  in().type(long_text);
+  EXPECT_EQ(run(0), long_text);
+}
+
+TEST_F(EditTest, NotificationsComeInWindowsOrder) {
+  in().type("a");
+  in().key(VK_TAB);
+  in().then([&] { SetDlgItemText(seen.dialog, 107, "zz"); });
+  run(0);
+  EXPECT_EQ(seen.notifications,
+            (std::vector<WORD>{EN_SETFOCUS, EN_UPDATE, EN_CHANGE, EN_KILLFOCUS, EN_UPDATE, EN_CHANGE}));
+}
+
+TEST_F(EditTest, EditingKeys) {
+  in().type("abcd");
+  in().key(VK_HOME);
+  in().key(VK_DELETE);   // bcd
+  in().key(VK_RIGHT);
+  in().type("X");        // bXcd
+  in().key(VK_END);
+  in().key(VK_BACK);     // bXc
+  in().key(VK_LEFT);
+  in().key(VK_LEFT);
+  in().key(VK_BACK);     // Xc
+  EXPECT_EQ(run(0), "Xc");
+}
+
+TEST_F(EditTest, FocusByTheKeyboardSelectsAllSoTypingReplaces) {
+  seen.initial = "50";
+  in().type("7");
+  EXPECT_EQ(run(0), "7");
+}
+
+TEST_F(EditTest, ClickPlacesTheCaretWithoutSelecting) {
+  seen.initial = "50";
+  in().then([&] {
+    RECT r;
+    GetWindowRect(GetDlgItem(seen.dialog, 107), &r);
+    // Far right of the field: after the text.
+    in().click({r.right - 4, (r.top + r.bottom) / 2});
+    in().type("1");
+  });
+  EXPECT_EQ(run(0), "501");
+}
+
+}  // namespace
+}  // namespace platform::user
