@@ -1,8 +1,12 @@
-// End to end on a real X server (Xvfb): `larksav /s` opens a full-screen window, and a key typed
-// through the X server ends it with exit code 0.
+// End to end on a real X server (Xvfb), typed and clicked with xdotool: the full-screen saver and
+// the key that ends it, the password dialog over it, the configuration dialog as a desktop window.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "tests/host_process.h"
@@ -20,46 +24,147 @@ RunResult xdotool(const std::string& display, std::vector<std::string> args) {
   RunOptions o;
   o.env = {"DISPLAY=" + display};
   o.timeout_ms = 10000;
-  return larksav_test::run("/usr/bin/env", [&] {
-    std::vector<std::string> a{"xdotool"};
-    a.insert(a.end(), args.begin(), args.end());
-    return a;
-  }(), o);
+  std::vector<std::string> a{"xdotool"};
+  a.insert(a.end(), args.begin(), args.end());
+  return larksav_test::run("/usr/bin/env", a, o);
 }
 
-TEST(EndToEnd, SaverFillsTheScreenAndAKeyEndsIt) {
-  if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  Xvfb x("800x600x24");
-  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
 
-  TempDir dir;
-  RunOptions o;
-  o.env = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.path()};
-  o.timeout_ms = 60000;
-  Child saver(larksav_test::larksav_program(), {"--trace", "--drive-c", dir.file("c"), "/s"}, o);
-
-  std::string window;
-  for (int i = 0; i < 150 && window.empty(); ++i) {
-    RunResult found = xdotool(x.display(), {"search", "--onlyvisible", "--name", "^larksav$"});
-    if (found.exit_code == 0 && !found.out.empty()) {
-      window = found.out.substr(0, found.out.find('\n'));
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// The screen rectangle of the first window in `trace` whose window-created line holds `what`.
+std::optional<Box> created_rect(const std::string& trace, const std::string& what) {
+  size_t at = 0;
+  while ((at = trace.find("window-created", at)) != std::string::npos) {
+    size_t end = trace.find('\n', at);
+    std::string line = trace.substr(at, end - at);
+    at = end;
+    if (line.find(what) == std::string::npos) continue;
+    Box b;
+    size_t r = line.find(" rect=");
+    if (r != std::string::npos && std::sscanf(line.c_str() + r, " rect=%d,%d,%d,%d", &b.left, &b.top, &b.right, &b.bottom) == 4) {
+      return b;
     }
   }
+  return std::nullopt;
+}
+
+// The colour of one screen pixel, as ImageMagick reads it off the X server ("#RRGGBB").
+std::string screen_pixel(const std::string& display, int x, int y) {
+  RunOptions o;
+  o.env = {"DISPLAY=" + display};
+  o.timeout_ms = 20000;
+  RunResult r = larksav_test::run(
+      "/usr/bin/env", {"import", "-window", "root", "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"}, o);
+  size_t hash = r.out.find('#');
+  return hash == std::string::npos ? "" : r.out.substr(hash, 7);
+}
+
+// One X server and one drive for the test; the saver started on them.
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    m_x = std::make_unique<Xvfb>("800x600x24");
+    ASSERT_FALSE(m_x->display().empty()) << "Xvfb did not start";
+  }
+  const std::string& display() const { return m_x->display(); }
+
+  std::unique_ptr<Child> start(const std::vector<std::string>& command_line) {
+    RunOptions o;
+    o.env = {"DISPLAY=" + display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + m_dir.path()};
+    o.timeout_ms = 60000;
+    std::vector<std::string> args{"--trace", "--drive-c", m_dir.file("c")};
+    args.insert(args.end(), command_line.begin(), command_line.end());
+    return std::make_unique<Child>(larksav_test::larksav_program(), args, o);
+  }
+
+  // The id of the visible window named `name`, waiting up to 15 s for it.
+  std::string find_window(const std::string& name) {
+    for (int i = 0; i < 150; ++i) {
+      RunResult found = xdotool(display(), {"search", "--onlyvisible", "--name", name});
+      if (found.exit_code == 0 && !found.out.empty()) return found.out.substr(0, found.out.find('\n'));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+  }
+
+  void write_control_ini(const std::string& text) {
+    std::filesystem::create_directories(m_dir.file("c/WINDOWS"));
+    std::ofstream(m_dir.file("c/WINDOWS/control.ini"), std::ios::binary) << text;
+  }
+
+ private:
+  std::unique_ptr<Xvfb> m_x;
+  TempDir m_dir;
+};
+
+TEST_F(EndToEnd, SaverFillsTheScreenAndAKeyEndsIt) {
+  std::unique_ptr<Child> saver = start({"/s"});
+  std::string window = find_window("^larksav$");
   ASSERT_FALSE(window.empty()) << "no saver window appeared";
-  RunResult geometry = xdotool(x.display(), {"getwindowgeometry", window});
+  RunResult geometry = xdotool(display(), {"getwindowgeometry", window});
   EXPECT_NE(geometry.out.find("Position: 0,0"), std::string::npos) << geometry.out;
   EXPECT_NE(geometry.out.find("Geometry: 800x600"), std::string::npos) << geometry.out;
 
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let it settle and take the focus
-  RunResult key = xdotool(x.display(), {"key", "a"});
+  RunResult key = xdotool(display(), {"key", "a"});
   EXPECT_EQ(key.exit_code, 0) << key.err;
 
-  RunResult r = saver.finish();
+  RunResult r = saver->finish();
   EXPECT_FALSE(r.timed_out) << r.out;
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("exit code=0"), std::string::npos) << r.out;
+}
+
+// With protection on, the password dialog is drawn on the real screen above the full-screen saver
+// and takes the keyboard: Enter on the empty field matches the empty stored password.
+TEST_F(EndToEnd, PasswordDialogShowsOverTheSaverAndTakesTheKeyboard) {
+  write_control_ini("[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n");
+  std::unique_ptr<Child> saver = start({"/s"});
+  ASSERT_FALSE(find_window("^larksav$").empty()) << "no saver window appeared";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  xdotool(display(), {"key", "space"});
+  ASSERT_TRUE(saver->wait_for_output("dialog-shown", 15000)) << saver->out();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // presented at the next idle moment
+
+  std::optional<Box> dialog = created_rect(saver->out(), "class=\"#32770\"");
+  ASSERT_TRUE(dialog.has_value()) << saver->out();
+  // The caption bar is drawn where the platform put the dialog: not the saver's black.
+  std::string caption = screen_pixel(display(), (dialog->left + dialog->right) / 2, dialog->top + 8);
+  EXPECT_FALSE(caption.empty());
+  EXPECT_NE(caption, "#000000");
+
+  xdotool(display(), {"type", "ab"});
+  ASSERT_TRUE(saver->wait_for_output("text=\"**\"", 15000)) << saver->out();  // shown as asterisks
+  xdotool(display(), {"key", "BackSpace", "BackSpace", "Return"});
+  RunResult r = saver->finish();
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("template=2001 result=1"), std::string::npos) << r.out;
+}
+
+// Configuration mode: the dialog is an ordinary desktop window at the dialog's own place, and a
+// click on its Cancel button reaches the button.
+TEST_F(EndToEnd, ConfigurationDialogIsADesktopWindowThatTakesClicks) {
+  std::unique_ptr<Child> config = start({});
+  ASSERT_TRUE(config->wait_for_output("title=\"Cancel\"", 15000)) << config->out();
+  std::optional<Box> dialog = created_rect(config->out(), "class=\"#32770\"");
+  std::optional<Box> cancel = created_rect(config->out(), "title=\"Cancel\"");
+  ASSERT_TRUE(dialog && cancel) << config->out();
+  std::string window = find_window(".");
+  ASSERT_FALSE(window.empty());
+  RunResult geometry = xdotool(display(), {"getwindowgeometry", window});
+  EXPECT_NE(geometry.out.find("Position: " + std::to_string(dialog->left) + "," + std::to_string(dialog->top)),
+            std::string::npos)
+      << geometry.out;
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  xdotool(display(), {"mousemove", std::to_string((cancel->left + cancel->right) / 2),
+                      std::to_string((cancel->top + cancel->bottom) / 2), "click", "1"});
+  RunResult r = config->finish();
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("template=2003 result=0"), std::string::npos) << r.out;
 }
 
 }  // namespace
