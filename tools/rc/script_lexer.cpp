@@ -9,6 +9,10 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 16;
 constexpr int kMaxExpansionDepth = 32;
+// Bounds on what one script may become: far above any real script, far below what exhausts memory
+// (a #define that doubles at each level grows exponentially).
+constexpr size_t kMaxScriptFileSize = 4u << 20;
+constexpr size_t kMaxTokens = 1u << 20;
 
 [[noreturn]] void raise(const std::string& file, int line, std::string message) {
   throw CompileFailure{Diagnostic{SourceLocation{file, line}, std::move(message)}};
@@ -231,6 +235,7 @@ class Preprocessor {
     std::vector<uint8_t> bytes;
     std::string error;
     if (!m_files.read(path, &bytes, &error)) raise(path, 0, error);
+    if (bytes.size() > kMaxScriptFileSize) raise(path, 0, "script file too large");
     if (m_dependencies) m_dependencies->push_back(path);
     std::string text(bytes.begin(), bytes.end());
     run_text(text, path, depth, out);
@@ -311,6 +316,7 @@ class Preprocessor {
         return;
       }
     }
+    if (out->size() >= kMaxTokens) raise(t.where.file, t.where.line, "script too large");
     out->push_back(t);
   }
 

@@ -87,6 +87,18 @@ TEST(RcLexer, SelfIncludeStopsAtTheDepthLimit) {
   }
 }
 
+TEST(RcLexer, DefinesThatDoubleAtEachLevelAreStopped) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "#define D" + std::to_string(i) + " D" + std::to_string(i + 1) + " D" + std::to_string(i + 1) + "\n";
+  text += "D0\n";
+  try {
+    lex(text);
+    FAIL() << "no error";
+  } catch (const CompileFailure& f) {
+    EXPECT_EQ(f.diagnostic.text(), "t.rc:31: script too large");
+  }
+}
+
 TEST(RcLexer, SelfReferentialDefineDoesNotRecurse) {
   auto t = lex("#define A A\nA");
   ASSERT_EQ(t.size(), 2u);

@@ -136,7 +136,14 @@ class Parser {
   // --- Expressions ---
   // term := NUMBER | NAME | ( expr ) | - term | ~ term | NOT term
   StyleValue term() {
+    // Parentheses, signs and NOT nest by recursion: a bound keeps a hostile script off the stack's end.
+    struct Depth {
+      explicit Depth(int& d) : m_d(d) { ++m_d; }
+      ~Depth() { --m_d; }
+      int& m_d;
+    } depth(m_depth);
     const Token& t = peek();
+    if (m_depth > kMaxExpressionDepth) fail_at(t, "expression nested too deeply");
     if (t.kind == TokenKind::Number) {
       take();
       return StyleValue{uint32_t(t.number), 0};
@@ -470,8 +477,11 @@ class Parser {
     return c;
   }
 
+  static constexpr int kMaxExpressionDepth = 64;
+
   const std::vector<Token>& m_tokens;
   size_t m_pos = 0;
+  int m_depth = 0;
   Script m_script;
   std::set<std::pair<std::string, std::string>> m_seen;
 };

@@ -113,6 +113,8 @@ TEST(RcParser, FaultsNameTheirLine) {
        "t.rc:3: string 1 is longer than 255 characters"},
       {"reserved type", "1 5 \"a.bin\"\n", "t.rc:1: resource type 5 is reserved"},
       {"menu", "1 MENU\nBEGIN\nEND\n", "t.rc:1: resource type MENU is not supported"},
+      {"deep parentheses", "1 DIALOG 0,0,1," + std::string(100000, '(') + "1\n", "t.rc:1: expression nested too deeply"},
+      {"deep NOT", "1 DIALOG 0,0,1,1\nSTYLE " + std::string(50000, '-') + "1\n", "t.rc:2: expression nested too deeply"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
