@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/trace.h"
 #include "platform/kernel/module_file.h"
 
 namespace platform::kernel {
@@ -21,15 +22,6 @@ bool key_less(const ResourceKey& a, const ResourceKey& b) {
   return a.is_id() ? a.id < b.id : a.name < b.name;
 }
 
-std::string quoted(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 std::string describe_module(std::span<const uint8_t> bytes, std::string* error) {
@@ -41,7 +33,8 @@ std::string describe_module(std::span<const uint8_t> bytes, std::string* error) 
   }
   std::string s;
   s += "module " + m.name + "\n";
-  s += "description " + quoted(m.description) + "\n";
+  // Quoted with C escapes, as the trace quotes texts, so that any description stays on its line.
+  s += "description " + Trace::quote(m.description) + "\n";
   s += std::string("kind ") + (m.kind == ModuleKind::Library ? "library" : "application") + "\n";
   if (m.kind == ModuleKind::Application) {
     s += "heap " + std::to_string(m.heap_size) + "\n";

@@ -32,6 +32,17 @@ TEST(DescribeModule, ListsIdentityExportsAndResourcesSorted) {
   EXPECT_EQ(error, "file size does not match the header (truncated?)");
 }
 
+TEST(DescribeModule, DescriptionStaysOnItsLine) {
+  ModuleFile identity;
+  identity.name = "ODD";
+  identity.description = "two\nlines and a \"quote\"";
+  identity.kind = ModuleKind::Library;
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(write_module_file(identity, {}, &bytes, nullptr));
+  std::string text = describe_module(bytes, nullptr);
+  EXPECT_NE(text.find("description \"two\\nlines and a \\\"quote\\\"\"\n"), std::string::npos) << text;
+}
+
 // The saver's own module as the build compiled it from res/.
 std::vector<uint8_t> saver_module_bytes() {
   std::ifstream in(std::string(LARKSAV_BINARY_DIR) + "/res/larksav.mod", std::ios::binary);
