@@ -12,8 +12,8 @@ namespace art {
 namespace {
 
 constexpr int kWidth = 2560, kHeight = 1440;
-constexpr double kCentreX = -0.7436, kCentreY = 0.1318;
-constexpr double kSpan = 0.0135;  // width of the view in the complex plane
+constexpr double kCentreX = -0.7453, kCentreY = 0.1127;
+constexpr double kSpan = 0.0065;  // width of the view in the complex plane
 constexpr int kMaxIterations = 1200;
 
 // The cyclic gradient: navy, teal, pale gold, orange, crimson, violet, back to navy.

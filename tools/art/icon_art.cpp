@@ -18,7 +18,7 @@ enum : uint8_t { kBlack = 0, kDarkMagenta = 5, kRed = 9, kMagenta = 13, kWhite =
 double creature(Vec2 p) {
   double d = sd_ellipse(p, {17.5, 15.5}, 9.0, 6.8, 0.15);
   d = smooth_union(d, sd_circle(p, {9.5, 11.0}, 5.2), 2.5);
-  const Vec2 beak[] = {{4.8, 9.6}, {1.6, 12.4}, {5.4, 13.2}};
+  const Vec2 beak[] = {{5.0, 9.2}, {0.4, 11.6}, {5.2, 13.6}};
   d = std::min(d, sd_polygon(p, beak, 3));
   const Vec2 crest[] = {{8.0, 6.8}, {11.5, 2.4}, {12.6, 7.0}};
   d = std::min(d, sd_polygon(p, crest, 3));
