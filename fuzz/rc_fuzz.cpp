@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (r.type.is_id() && r.type.id == 6 && r.name.is_id()) {
       char text[300];
-      for (unsigned i = 0; i < 16; ++i) LoadString(module, UINT(((r.name.id - 1u) << 4) + i), text, sizeof text);
+      for (unsigned i = 0; i < 16; ++i)
+        LoadString(module, UINT(((r.name.id - 1u) << 4) + i), text, sizeof text);
     }
   }
   return 0;

@@ -60,8 +60,8 @@ bool valid_name(const std::string& s) {
 
 std::string_view standard_resource_type_name(uint16_t type) {
   static constexpr std::string_view kNames[] = {
-      "",     "CURSOR",      "BITMAP", "ICON",    "MENU", "DIALOG",       "STRING", "FONTDIR",
-      "FONT", "ACCELERATOR", "RCDATA", "",        "GROUP_CURSOR", "",     "GROUP_ICON",
+      "",     "CURSOR",      "BITMAP", "ICON", "MENU",         "DIALOG", "STRING",     "FONTDIR",
+      "FONT", "ACCELERATOR", "RCDATA", "",     "GROUP_CURSOR", "",       "GROUP_ICON",
   };
   return type < std::size(kNames) ? kNames[type] : std::string_view();
 }

@@ -14,7 +14,9 @@ std::string type_text(const ResourceKey& k) {
   return standard.empty() ? "#" + std::to_string(k.id) : std::string(standard);
 }
 
-std::string name_text(const ResourceKey& k) { return k.is_id() ? std::to_string(k.id) : k.name; }
+std::string name_text(const ResourceKey& k) {
+  return k.is_id() ? std::to_string(k.id) : k.name;
+}
 
 // Numbers before names, numbers ascending, names alphabetical.
 bool key_less(const ResourceKey& a, const ResourceKey& b) {

@@ -81,7 +81,8 @@ TEST(SaverModule, ResourcesAsTheModuleAsksForThem) {
   EXPECT_TRUE(FindResource(saver, "BounceDIB", RT_BITMAP));
   EXPECT_TRUE(FindResource(saver, MAKEINTRESOURCE(100), RT_GROUP_ICON));
   EXPECT_TRUE(FindResource(saver, MAKEINTRESOURCE(1), RT_ICON));
-  for (int id = 2000; id <= 2003; ++id) EXPECT_TRUE(FindResource(saver, MAKEINTRESOURCE(id), RT_DIALOG)) << id;
+  for (int id = 2000; id <= 2003; ++id)
+    EXPECT_TRUE(FindResource(saver, MAKEINTRESOURCE(id), RT_DIALOG)) << id;
   char app_name[40];
   EXPECT_EQ(LoadString(saver, 1007, app_name, sizeof app_name), 20);
   EXPECT_STREQ(app_name, "ScreenSaver.Wavelark");

@@ -15,15 +15,15 @@
 namespace platform::kernel {
 
 struct LoadedModule {
-  ModuleFile file;                      // what the module file says
-  std::vector<uint8_t> owned_bytes;     // a library's file, read at LoadLibrary
-  std::span<const uint8_t> bytes;       // the module file: owned_bytes, or the built-in image's
+  ModuleFile file;                          // what the module file says
+  std::vector<uint8_t> owned_bytes;         // a library's file, read at LoadLibrary
+  std::span<const uint8_t> bytes;           // the module file: owned_bytes, or the built-in image's
   const ModuleExportProc* procs = nullptr;  // the procedures behind the exports (built-in modules)
   size_t proc_count = 0;
-  std::string file_name;                // "ZIVIRUR.DLL", as resource names in traces start
-  std::string path;                     // host path of the file; what GetModuleFileName gives
-  unsigned usage = 1;                   // LoadLibrary count; the module goes at 0
-  bool built_in = false;                // the program's module or the pen extension: never unloaded
+  std::string file_name;  // "ZIVIRUR.DLL", as resource names in traces start
+  std::string path;       // host path of the file; what GetModuleFileName gives
+  unsigned usage = 1;     // LoadLibrary count; the module goes at 0
+  bool built_in = false;  // the program's module or the pen extension: never unloaded
 };
 
 // What an HRSRC stands for.

@@ -8,7 +8,9 @@
 
 namespace platform::kernel::testing {
 
-inline std::vector<uint8_t> bytes_of(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+inline std::vector<uint8_t> bytes_of(const std::string& s) {
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 // One counted string block holding strings 16*(block-1) + index for each given (index, text).
 inline std::vector<uint8_t> string_block(const std::vector<std::pair<int, std::string>>& strings) {

@@ -17,7 +17,9 @@ using testing::small_library;
 using testing::TempPlatform;
 using testing::write_file;
 
-std::string text_of(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string text_of(const std::vector<uint8_t>& v) {
+  return std::string(v.begin(), v.end());
+}
 
 // A platform whose program directory and current directory are directories of their own.
 class LibraryPlatform : public TempPlatform {
@@ -81,20 +83,22 @@ TEST(LoadLibrary, NamesAndPaths) {
     const char* name;
     bool loads;
   } rows[] = {
-      {"ZIVIRUR.DLL", true},              // DOS names match without regard to case
-      {"ZIVIRUR", true},                  // no extension: .DLL
+      {"ZIVIRUR.DLL", true},  // DOS names match without regard to case
+      {"ZIVIRUR", true},      // no extension: .DLL
       {"Zivirur.Dll", true},
       {"C:\\WINDOWS\\ZIVIRUR.DLL", true},  // a path is taken as it stands
       {"C:\\SOUNDS\\OTHER.DLL", true},
-      {"OTHER.DLL", false},                // not on the search path
+      {"OTHER.DLL", false},  // not on the search path
       {"C:\\NOWHERE\\ZIVIRUR.DLL", false},
       {"", false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     HINSTANCE h = LoadLibrary(r.name);
-    if (r.loads) EXPECT_GT(h.value, 32);
-    else EXPECT_EQ(h.value, 2);
+    if (r.loads)
+      EXPECT_GT(h.value, 32);
+    else
+      EXPECT_EQ(h.value, 2);
   }
   EXPECT_EQ(LoadLibrary(nullptr).value, 2);
 }
@@ -107,7 +111,8 @@ TEST(LoadLibrary, DamagedFilesAreNotValidModules) {
     write_file(p.program() / "CUT.DLL", std::string(full.begin(), full.begin() + n));
     EXPECT_EQ(LoadLibrary("CUT.DLL").value, 11);
   }
-  write_file(p.program() / "TEXT.DLL", "just some text that is long enough to be a header, surely not a module");
+  write_file(p.program() / "TEXT.DLL",
+             "just some text that is long enough to be a header, surely not a module");
   EXPECT_EQ(LoadLibrary("TEXT.DLL").value, 11);
   EXPECT_EQ(p.platform().kernel->modules.modules.count(), 0u);
 }
@@ -140,8 +145,12 @@ TEST(FreeLibrary, UnloadsWhenTheUsageCountReachesZero) {
   EXPECT_EQ(p.platform().kernel->modules.modules.count(), 0u);
 }
 
-LRESULT CALLBACK first_proc(HWND, UINT, WPARAM, LPARAM) { return 1; }
-LRESULT CALLBACK seventh_proc(HWND, UINT, WPARAM, LPARAM) { return 7; }
+LRESULT CALLBACK first_proc(HWND, UINT, WPARAM, LPARAM) {
+  return 1;
+}
+LRESULT CALLBACK seventh_proc(HWND, UINT, WPARAM, LPARAM) {
+  return 7;
+}
 
 struct MainImage {
   std::vector<uint8_t> bytes;

@@ -57,7 +57,9 @@ Found lookup(HINSTANCE instance, HRSRC handle) {
   return {m, &m->file.resources[ref->index]};
 }
 
-std::string key_text(const ResourceKey& key) { return key.is_id() ? "#" + std::to_string(key.id) : key.name; }
+std::string key_text(const ResourceKey& key) {
+  return key.is_id() ? "#" + std::to_string(key.id) : key.name;
+}
 
 }  // namespace
 
@@ -116,13 +118,16 @@ HGLOBAL WINAPI LoadResource(HINSTANCE instance, HRSRC resource) {
 }
 
 // Locks a loaded resource: GlobalLock of its block.
-void FAR* WINAPI LockResource(HGLOBAL resource) { return GlobalLock(resource); }
+void FAR* WINAPI LockResource(HGLOBAL resource) {
+  return GlobalLock(resource);
+}
 
 // Frees a loaded resource's block. As in Windows 3.1, 0 means freed; a handle that is no loaded
 // resource is refused (nonzero).
 BOOL WINAPI FreeResource(HGLOBAL resource) {
   auto& blocks = current().kernel->modules.blocks;
-  auto it = std::find_if(blocks.begin(), blocks.end(), [&](const ResourceBlock& b) { return b.handle == resource; });
+  auto it = std::find_if(blocks.begin(), blocks.end(),
+                         [&](const ResourceBlock& b) { return b.handle == resource; });
   if (it == blocks.end()) return TRUE;
   blocks.erase(it);
   return GlobalFree(resource) ? TRUE : FALSE;

@@ -45,7 +45,8 @@ CompiledModule compile(const std::string& script_path, const std::string& def_pa
       if (((s.id >> 4) + 1) == block) flags = s.flags;
     resources.push_back({{kRtString, {}}, {block, {}}, flags, std::move(bytes)});
   }
-  for (const Dialog& d : script.dialogs) resources.push_back({{kRtDialog, {}}, d.name, d.flags, encode_dialog(d)});
+  for (const Dialog& d : script.dialogs)
+    resources.push_back({{kRtDialog, {}}, d.name, d.flags, encode_dialog(d)});
 
   uint16_t next_icon_id = 1;
   for (const FileResource& f : script.files) {
@@ -83,13 +84,15 @@ CompiledModule compile(const std::string& script_path, const std::string& def_pa
   for (const DefinitionExport& e : out.definition.exports)
     identity.exports.push_back({e.ordinal, upper(e.name)});
   std::string error;
-  if (!pk::write_module_file(identity, resources, &out.bytes, &error)) raise(SourceLocation{script_path, 0}, error);
+  if (!pk::write_module_file(identity, resources, &out.bytes, &error))
+    raise(SourceLocation{script_path, 0}, error);
   return out;
 }
 
 }  // namespace
 
-CompileResult compile_module(const std::string& script_path, const std::string& def_path, SourceFiles& files) {
+CompileResult compile_module(const std::string& script_path, const std::string& def_path,
+                             SourceFiles& files) {
   CompileResult result;
   try {
     result.module = compile(script_path, def_path, files);

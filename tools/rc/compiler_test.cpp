@@ -9,7 +9,9 @@ namespace {
 
 namespace pk = platform::kernel;
 
-std::vector<uint8_t> wave_bytes() { return {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}; }
+std::vector<uint8_t> wave_bytes() {
+  return {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
+}
 
 TEST(RcCompiler, LibraryRoundTripsThroughTheReader) {
   MemoryFiles files;
@@ -43,13 +45,16 @@ TEST(RcCompiler, BrokenScriptsGiveFileLineAndMessage) {
     const char* script;
     const char* error;
   } rows[] = {
-      {"unknown keyword", "STRINGTABLE\nBEGIN\nEND\n\nFOO\n", "s.rc:5: expected a resource type after the name"},
-      {"unknown control", "1 DIALOG 0,0,1,1\nBEGIN\n  SLIDER 1,0,0,1,1\nEND\n", "s.rc:3: unknown control keyword 'SLIDER'"},
+      {"unknown keyword", "STRINGTABLE\nBEGIN\nEND\n\nFOO\n",
+       "s.rc:5: expected a resource type after the name"},
+      {"unknown control", "1 DIALOG 0,0,1,1\nBEGIN\n  SLIDER 1,0,0,1,1\nEND\n",
+       "s.rc:3: unknown control keyword 'SLIDER'"},
       {"unterminated string", "STRINGTABLE\nBEGIN\n  1, \"abc\nEND\n", "s.rc:3: unterminated string"},
       {"unterminated comment", "/* open\n\n", "s.rc:1: unterminated comment"},
       {"missing file", "\nA WAVE \"nowhere.wav\"\n", "s.rc:2: cannot find file \"nowhere.wav\""},
       {"bad number", "1 DIALOG 0,0,1,1x\nBEGIN\nEND\n", "s.rc:1: bad number '1x'"},
-      {"number too large", "1 DIALOG 0,0,1,0x100000000\nBEGIN\nEND\n", "s.rc:1: number '0x100000000' does not fit 32 bits"},
+      {"number too large", "1 DIALOG 0,0,1,0x100000000\nBEGIN\nEND\n",
+       "s.rc:1: number '0x100000000' does not fit 32 bits"},
       {"stray character", "\n\n1 DIALOG 0,0,1,1 @\n", "s.rc:3: unexpected character '@'"},
       {"missing include", "#include \"ids.h\"\n", "s.rc:1: cannot find include file \"ids.h\""},
       {"unknown directive", "#frobnicate\n", "s.rc:1: unknown directive #frobnicate"},

@@ -24,7 +24,8 @@ std::string module_image_source(const CompiledModule& module, const std::string&
   if (!exports.empty()) {
     s += "const platform::ModuleExportProc kModuleExports[] = {\n";
     for (const DefinitionExport& e : exports)
-      s += "    {" + std::to_string(e.ordinal) + ", \"" + e.name + "\", reinterpret_cast<FARPROC>(&" + e.name + ")},\n";
+      s += "    {" + std::to_string(e.ordinal) + ", \"" + e.name + "\", reinterpret_cast<FARPROC>(&" +
+           e.name + ")},\n";
     s += "};\n\n";
   }
   s += "}  // namespace\n\n";

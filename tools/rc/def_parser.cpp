@@ -31,7 +31,8 @@ class DefReader {
       if (key == "NAME" || key == "LIBRARY") {
         if (named) fail(w.line, "NAME or LIBRARY given twice");
         named = true;
-        def.kind = key == "NAME" ? platform::kernel::ModuleKind::Application : platform::kernel::ModuleKind::Library;
+        def.kind =
+            key == "NAME" ? platform::kernel::ModuleKind::Application : platform::kernel::ModuleKind::Library;
         const Word& n = value(w, "a module name");
         def.name = upper(n.text);
         check_name(n.line, def.name, "module name");
@@ -56,7 +57,8 @@ class DefReader {
         def.stack_size = size_value(value(w, "a size"));
       } else if (key == "EXPORTS") {
         exports(&def);
-      } else if (key == "IMPORTS" || key == "SEGMENTS" || key == "STUB" || key == "OLD" || key == "REALMODE") {
+      } else if (key == "IMPORTS" || key == "SEGMENTS" || key == "STUB" || key == "OLD" ||
+                 key == "REALMODE") {
         fail(w.line, key + " is not supported");
       } else {
         fail(w.line, "unknown keyword '" + w.text + "'");
@@ -128,13 +130,15 @@ class DefReader {
   }
 
   uint16_t size_value(const Word& w) {
-    if (w.quoted || !is_number(w.text) || std::stoul(w.text) > 0xFFFF) fail(w.line, "bad size '" + w.text + "'");
+    if (w.quoted || !is_number(w.text) || std::stoul(w.text) > 0xFFFF)
+      fail(w.line, "bad size '" + w.text + "'");
     return uint16_t(std::stoul(w.text));
   }
 
   void version(const Word& w) {
     for (char c : w.text)
-      if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') fail(w.line, "bad Windows version '" + w.text + "'");
+      if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.')
+        fail(w.line, "bad Windows version '" + w.text + "'");
   }
 
   void check_name(int line, const std::string& name, const char* what) const {
@@ -147,10 +151,9 @@ class DefReader {
 
   void attributes(const Word& keyword) {
     static const std::set<std::string> kAttributes = {
-        "MOVEABLE",   "MOVABLE",  "FIXED",      "PRELOAD",      "LOADONCALL",  "DISCARDABLE",
-        "PURE",       "IMPURE",   "SHARED",     "NONSHARED",    "READONLY",    "READWRITE",
-        "EXECUTEONLY", "EXECUTEREAD", "NONE",   "SINGLE",       "MULTIPLE",    "CONFORMING",
-        "NONCONFORMING", "IOPL",  "NOIOPL"};
+        "MOVEABLE", "MOVABLE", "FIXED",     "PRELOAD",    "LOADONCALL",    "DISCARDABLE", "PURE",
+        "IMPURE",   "SHARED",  "NONSHARED", "READONLY",   "READWRITE",     "EXECUTEONLY", "EXECUTEREAD",
+        "NONE",     "SINGLE",  "MULTIPLE",  "CONFORMING", "NONCONFORMING", "IOPL",        "NOIOPL"};
     while (m_pos < m_words.size() && m_words[m_pos].line == keyword.line) {
       const Word& a = m_words[m_pos++];
       if (a.quoted || !kAttributes.count(upper(a.text)))
@@ -159,10 +162,9 @@ class DefReader {
   }
 
   static bool is_statement(const Word& w) {
-    static const std::set<std::string> kStatements = {"NAME",     "LIBRARY",  "DESCRIPTION", "EXETYPE",
-                                                      "PROTMODE", "CODE",     "DATA",        "HEAPSIZE",
-                                                      "STACKSIZE", "EXPORTS", "IMPORTS",     "SEGMENTS",
-                                                      "STUB",     "OLD",      "REALMODE"};
+    static const std::set<std::string> kStatements = {
+        "NAME",      "LIBRARY", "DESCRIPTION", "EXETYPE",  "PROTMODE", "CODE", "DATA",    "HEAPSIZE",
+        "STACKSIZE", "EXPORTS", "IMPORTS",     "SEGMENTS", "STUB",     "OLD",  "REALMODE"};
     return !w.quoted && kStatements.count(upper(w.text));
   }
 

@@ -110,40 +110,43 @@ TEST(LarksavScript, DialogTemplates) {
 TEST(LarksavScript, ChangePasswordControls) {
   const uint32_t label = kChild | SS_LEFT | WS_GROUP;
   const uint32_t password = kChild | ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP;
-  expect_controls(*dialog(2000), {
-                                     {100, kClassStatic, "&Old Password:", 4, 3, 80, 14, label},
-                                     {104, kClassEdit, "", 84, 3, 80, 14, password},
-                                     {101, kClassStatic, "&New Password:", 4, 21, 80, 14, label},
-                                     {105, kClassEdit, "", 84, 21, 80, 14, password},
-                                     {102, kClassStatic, "&Retype New Password:", 4, 39, 80, 14, label},
-                                     {106, kClassEdit, "", 84, 39, 80, 14, password},
-                                     {1, kClassButton, "OK", 4, 59, 40, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
-                                     {109, kClassButton, "&Help", 64, 59, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-                                     {2, kClassButton, "Cancel", 124, 59, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-                                 });
+  expect_controls(*dialog(2000),
+                  {
+                      {100, kClassStatic, "&Old Password:", 4, 3, 80, 14, label},
+                      {104, kClassEdit, "", 84, 3, 80, 14, password},
+                      {101, kClassStatic, "&New Password:", 4, 21, 80, 14, label},
+                      {105, kClassEdit, "", 84, 21, 80, 14, password},
+                      {102, kClassStatic, "&Retype New Password:", 4, 39, 80, 14, label},
+                      {106, kClassEdit, "", 84, 39, 80, 14, password},
+                      {1, kClassButton, "OK", 4, 59, 40, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+                      {109, kClassButton, "&Help", 64, 59, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+                      {2, kClassButton, "Cancel", 124, 59, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+                  });
 }
 
 TEST(LarksavScript, UnlockDialogControls) {
   const uint32_t label = kChild | SS_LEFT | WS_GROUP;
-  expect_controls(*dialog(2001),
-                  {
-                      {0xFFFF, kClassStatic,
-                       "The screen saver you are using is password protected.  You must type in the screen saver "
-                       "password to turn off the screen saver.",
-                       31, 3, 140, 40, label},
-                      {103, kClassStatic, "Password:", 31, 45, 40, 14, label},
-                      {107, kClassEdit, "", 71, 45, 80, 14, kChild | ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP},
-                      {1, kClassButton, "OK", 31, 66, 40, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
-                      {2, kClassButton, "Cancel", 111, 66, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-                      {108, kClassStatic, "", 3, 3, 32, 32, kChild | SS_ICON},
-                  });
-  expect_controls(*dialog(2002),
-                  {
-                      {108, kClassStatic, "", 3, 3, 0, 0, kChild | SS_ICON},
-                      {0xFFFF, kClassStatic, "Incorrect password;\n\nCheck your screen saver password and try again.",
-                       40, 3, 130, 40, label},
-                      {1, kClassButton, "OK", 70, 50, 40, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
-                  });
+  expect_controls(
+      *dialog(2001),
+      {
+          {0xFFFF, kClassStatic,
+           "The screen saver you are using is password protected.  You must type in the screen saver "
+           "password to turn off the screen saver.",
+           31, 3, 140, 40, label},
+          {103, kClassStatic, "Password:", 31, 45, 40, 14, label},
+          {107, kClassEdit, "", 71, 45, 80, 14, kChild | ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP},
+          {1, kClassButton, "OK", 31, 66, 40, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+          {2, kClassButton, "Cancel", 111, 66, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+          {108, kClassStatic, "", 3, 3, 32, 32, kChild | SS_ICON},
+      });
+  expect_controls(
+      *dialog(2002),
+      {
+          {108, kClassStatic, "", 3, 3, 0, 0, kChild | SS_ICON},
+          {0xFFFF, kClassStatic, "Incorrect password;\n\nCheck your screen saver password and try again.", 40,
+           3, 130, 40, label},
+          {1, kClassButton, "OK", 70, 50, 40, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+      });
 }
 
 TEST(LarksavScript, ConfigurationDialogControls) {
@@ -151,25 +154,27 @@ TEST(LarksavScript, ConfigurationDialogControls) {
   const uint32_t edit = kChild | ES_LEFT | WS_BORDER | WS_TABSTOP;
   const uint32_t check = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
   const std::string credits = d.controls.size() > 12 ? d.controls[12].text.name : "";
-  expect_controls(d, {
-                         {0, kClassStatic, "&Time interval:", 143, 42, 55, 8, kChild | SS_LEFT},
-                         {101, kClassEdit, "", 202, 40, 17, 12, edit},
-                         {0, kClassStatic, "ms", 223, 42, 12, 10, kChild | SS_LEFT},
-                         {0, kClassStatic, "&Gravity:", 143, 58, 30, 10, kChild | SS_LEFT},
-                         {105, kClassEdit, "", 202, 55, 17, 12, edit},
-                         {106, kClassButton, "Enable &sound", 150, 97, 60, 13, check | WS_GROUP},
-                         {1, kClassButton, "OK", 136, 255, 67, 16, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
-                         {2, kClassButton, "Cancel", 60, 255, 67, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-                         {0xFFFF, kClassButton, "Password Options", 28, 158, 206, 30, kChild | BS_GROUPBOX},
-                         {109, kClassButton, "&Set Password...", 142, 167, 66, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-                         {108, kClassButton, "&Password Protected", 33, 169, 78, 10, check},
-                         {1005, kClassStatic, "Wavelark Screen Saver v1.0.3", 5, 7, 251, 19, kChild | SS_CENTER | WS_GROUP},
-                         {0xFFFF, kClassStatic, credits.c_str(), 30, 202, 201, 34, kChild | SS_LEFT | WS_GROUP},
-                         {0xFFFF, kClassStatic, "", 26, 199, 209, 42, kChild | SS_BLACKFRAME},
-                         {1006, kClassStatic, "", 27, 38, 95, 105, kChild | SS_WHITEFRAME},
-                         {102, kClassButton, "Trip out mode", 150, 113, 83, 10, check},
-                         {0xFFFF, kClassButton, "Multimedia options", 142, 86, 92, 49, kChild | BS_GROUPBOX},
-                     });
+  expect_controls(
+      d,
+      {
+          {0, kClassStatic, "&Time interval:", 143, 42, 55, 8, kChild | SS_LEFT},
+          {101, kClassEdit, "", 202, 40, 17, 12, edit},
+          {0, kClassStatic, "ms", 223, 42, 12, 10, kChild | SS_LEFT},
+          {0, kClassStatic, "&Gravity:", 143, 58, 30, 10, kChild | SS_LEFT},
+          {105, kClassEdit, "", 202, 55, 17, 12, edit},
+          {106, kClassButton, "Enable &sound", 150, 97, 60, 13, check | WS_GROUP},
+          {1, kClassButton, "OK", 136, 255, 67, 16, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+          {2, kClassButton, "Cancel", 60, 255, 67, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+          {0xFFFF, kClassButton, "Password Options", 28, 158, 206, 30, kChild | BS_GROUPBOX},
+          {109, kClassButton, "&Set Password...", 142, 167, 66, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+          {108, kClassButton, "&Password Protected", 33, 169, 78, 10, check},
+          {1005, kClassStatic, "Wavelark Screen Saver v1.0.3", 5, 7, 251, 19, kChild | SS_CENTER | WS_GROUP},
+          {0xFFFF, kClassStatic, credits.c_str(), 30, 202, 201, 34, kChild | SS_LEFT | WS_GROUP},
+          {0xFFFF, kClassStatic, "", 26, 199, 209, 42, kChild | SS_BLACKFRAME},
+          {1006, kClassStatic, "", 27, 38, 95, 105, kChild | SS_WHITEFRAME},
+          {102, kClassButton, "Trip out mode", 150, 113, 83, 10, check},
+          {0xFFFF, kClassButton, "Multimedia options", 142, 86, 92, 49, kChild | BS_GROUPBOX},
+      });
   // The credits: four short lines naming the authors, the sounds, the licence and where faults go.
   EXPECT_NE(credits.find("the LARKSAV developers"), std::string::npos);
   EXPECT_NE(credits.find("issue tracker"), std::string::npos);
@@ -193,10 +198,12 @@ TEST(LarksavScript, StringTable) {
       {1003, "Password"},
       {1004, "The values for New Password and Retype New Password do not match.\n\nTry again."},
       {1005, "Change Password"},
-      {1006, "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again."},
+      {1006,
+       "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again."},
       {1007, "ScreenSaver.Wavelark"},
-      {1008, "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, "
-             "and then try again."},
+      {1008,
+       "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, "
+       "and then try again."},
       {1009, "control.hlp"},
   };
   ASSERT_EQ(script().strings.size(), std::size(rows));
@@ -229,8 +236,12 @@ TEST(LarksavScript, ModuleDefinition) {
   EXPECT_EQ(d.description.rfind("SCRNSAVE :", 0), 0u);
   EXPECT_EQ(d.heap_size, 4000);
   EXPECT_EQ(d.stack_size, 5000);
-  const char* names[] = {"SCREENSAVERPROC",   "SCREENSAVERCONFIGUREDIALOG", "ARROWCONTROLPROC",
-                         "DLGCHANGEPASSWORD", "DLGGETPASSWORD",             "DLGINVALIDPASSWORD",
+  const char* names[] = {"SCREENSAVERPROC",
+                         "SCREENSAVERCONFIGUREDIALOG",
+                         "ARROWCONTROLPROC",
+                         "DLGCHANGEPASSWORD",
+                         "DLGGETPASSWORD",
+                         "DLGINVALIDPASSWORD",
                          "HELPMESSAGEFILTERHOOKFUNCTION"};
   ASSERT_EQ(d.exports.size(), 7u);
   for (size_t i = 0; i < 7; ++i) {

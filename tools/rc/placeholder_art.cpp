@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   std::string dir = argv[1];
   std::vector<uint32_t> logo_palette(256, 0);
   logo_palette[0] = 0xFFFFFF;
-  for (int i = 1; i < 160; ++i) logo_palette[i] = uint32_t((i * 37) % 256 << 16 | (i * 91) % 256 << 8 | (i * 53) % 256);
+  for (int i = 1; i < 160; ++i)
+    logo_palette[i] = uint32_t((i * 37) % 256 << 16 | (i * 91) % 256 << 8 | (i * 53) % 256);
   auto logo = bitmap8(255, 283, logo_palette, [](int x, int y) {
     int dx = x - 127, dy = y - 141;
     return uint8_t(dx * dx + dy * dy < 115 * 115 ? 1 + (x / 8 + y / 8) % 159 : 0);

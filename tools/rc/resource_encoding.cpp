@@ -3,7 +3,9 @@
 namespace larksav::rc {
 namespace {
 
-void put8(std::vector<uint8_t>& v, uint8_t x) { v.push_back(x); }
+void put8(std::vector<uint8_t>& v, uint8_t x) {
+  v.push_back(x);
+}
 void put16(std::vector<uint8_t>& v, uint16_t x) {
   v.push_back(uint8_t(x));
   v.push_back(uint8_t(x >> 8));
@@ -25,11 +27,16 @@ void put_key(std::vector<uint8_t>& v, const ResourceKey& k) {
   }
 }
 
-uint16_t get16(const std::vector<uint8_t>& v, size_t at) { return uint16_t(v[at] | (v[at + 1] << 8)); }
-uint32_t get32(const std::vector<uint8_t>& v, size_t at) {
-  return uint32_t(v[at]) | (uint32_t(v[at + 1]) << 8) | (uint32_t(v[at + 2]) << 16) | (uint32_t(v[at + 3]) << 24);
+uint16_t get16(const std::vector<uint8_t>& v, size_t at) {
+  return uint16_t(v[at] | (v[at + 1] << 8));
 }
-bool has(const std::vector<uint8_t>& v, uint64_t at, uint64_t size) { return at <= v.size() && size <= v.size() - at; }
+uint32_t get32(const std::vector<uint8_t>& v, size_t at) {
+  return uint32_t(v[at]) | (uint32_t(v[at + 1]) << 8) | (uint32_t(v[at + 2]) << 16) |
+         (uint32_t(v[at + 3]) << 24);
+}
+bool has(const std::vector<uint8_t>& v, uint64_t at, uint64_t size) {
+  return at <= v.size() && size <= v.size() - at;
+}
 
 bool fail(std::string* error, const char* why) {
   *error = why;
@@ -60,8 +67,10 @@ std::vector<uint8_t> encode_dialog(const Dialog& d) {
     put16(v, uint16_t(c.cy));
     put16(v, c.id);
     put32(v, c.style);
-    if (c.class_atom) put8(v, c.class_atom);
-    else put_string(v, c.class_name);
+    if (c.class_atom)
+      put8(v, c.class_atom);
+    else
+      put_string(v, c.class_name);
     put_key(v, c.text);
     put8(v, 0);  // no extra bytes
   }
@@ -92,7 +101,8 @@ std::map<uint16_t, std::vector<uint8_t>> encode_string_blocks(const std::vector<
 
 bool bitmap_resource(const std::vector<uint8_t>& file, std::vector<uint8_t>* out, std::string* error) {
   // BITMAPFILEHEADER: "BM", file size, two reserved words, offset of the bits; then the DIB.
-  if (file.size() < 14 || file[0] != 'B' || file[1] != 'M') return fail(error, "not a bitmap file (no BM header)");
+  if (file.size() < 14 || file[0] != 'B' || file[1] != 'M')
+    return fail(error, "not a bitmap file (no BM header)");
   if (file.size() < 14 + 12) return fail(error, "bitmap file too short for an info header");
   uint32_t header = get32(file, 14);
   if (header != 12 && header != 40 && header != 64 && header != 108 && header != 124)
@@ -102,7 +112,8 @@ bool bitmap_resource(const std::vector<uint8_t>& file, std::vector<uint8_t>* out
   return true;
 }
 
-bool icon_resources(const std::vector<uint8_t>& file, uint16_t first_id, IconResources* out, std::string* error) {
+bool icon_resources(const std::vector<uint8_t>& file, uint16_t first_id, IconResources* out,
+                    std::string* error) {
   // ICONDIR: reserved 0, type 1, count; then 16-byte entries: width, height, colour count, reserved,
   // planes, bit count, bytes in image, offset of image.
   if (file.size() < 6 || get16(file, 0) != 0 || get16(file, 2) != 1) return fail(error, "not an icon file");
@@ -119,7 +130,8 @@ bool icon_resources(const std::vector<uint8_t>& file, uint16_t first_id, IconRes
     size_t e = 6 + size_t(i) * 16;
     uint32_t size = get32(file, e + 8), offset = get32(file, e + 12);
     if (!has(file, offset, size)) return fail(error, "icon image outside the file");
-    if (size < 40 || get32(file, offset) != 40) return fail(error, "icon image is not a DIB with an info header");
+    if (size < 40 || get32(file, offset) != 40)
+      return fail(error, "icon image is not a DIB with an info header");
     out->images.emplace_back(file.begin() + offset, file.begin() + offset + size);
     // GRPICONDIRENTRY: the same first 12 bytes, then the image's resource id as a WORD.
     out->group.insert(out->group.end(), file.begin() + e, file.begin() + e + 12);

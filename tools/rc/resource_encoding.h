@@ -31,6 +31,7 @@ struct IconResources {
 
 // Splits a .ico file into its images (DIBs of doubled height: XOR then AND mask) and the group
 // directory that names them by the ids first_id upward. False with a reason on a malformed file.
-bool icon_resources(const std::vector<uint8_t>& file, uint16_t first_id, IconResources* out, std::string* error);
+bool icon_resources(const std::vector<uint8_t>& file, uint16_t first_id, IconResources* out,
+                    std::string* error);
 
 }  // namespace larksav::rc

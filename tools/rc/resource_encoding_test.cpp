@@ -7,31 +7,35 @@
 namespace larksav::rc {
 namespace {
 
-uint16_t u16(const std::vector<uint8_t>& v, size_t at) { return uint16_t(v[at] | v[at + 1] << 8); }
-uint32_t u32(const std::vector<uint8_t>& v, size_t at) { return u16(v, at) | uint32_t(u16(v, at + 2)) << 16; }
+uint16_t u16(const std::vector<uint8_t>& v, size_t at) {
+  return uint16_t(v[at] | v[at + 1] << 8);
+}
+uint32_t u32(const std::vector<uint8_t>& v, size_t at) {
+  return u16(v, at) | uint32_t(u16(v, at + 2)) << 16;
+}
 
 TEST(RcEncoding, DialogTemplateLayout) {
-  Script s = parse_script(tokenize_text(
-      "1 DIALOG 1, 2, 3, 4\nSTYLE WS_POPUP\nCAPTION \"Hi\"\nFONT 8, \"Helv\"\nBEGIN\n"
-      "  PUSHBUTTON \"OK\", 1, 5, 6, 7, 8\n"
-      "  CONTROL 300, 2, \"Mine\", 0, 9, 10, 11, 12\n"
-      "END\n",
-      "t.rc"));
+  Script s = parse_script(
+      tokenize_text("1 DIALOG 1, 2, 3, 4\nSTYLE WS_POPUP\nCAPTION \"Hi\"\nFONT 8, \"Helv\"\nBEGIN\n"
+                    "  PUSHBUTTON \"OK\", 1, 5, 6, 7, 8\n"
+                    "  CONTROL 300, 2, \"Mine\", 0, 9, 10, 11, 12\n"
+                    "END\n",
+                    "t.rc"));
   std::vector<uint8_t> v = encode_dialog(s.dialogs[0]);
   std::vector<uint8_t> expected = {
-      0x40, 0x00, 0xC0, 0x80,                          // style: WS_POPUP | WS_CAPTION | DS_SETFONT
-      2,                                               // item count
-      1, 0, 2, 0, 3, 0, 4, 0,                          // x, y, cx, cy
-      0,                                               // no menu
-      0,                                               // the dialog class
-      'H', 'i', 0,                                     // caption
-      8, 0, 'H', 'e', 'l', 'v', 0,                     // point size, face
-      5, 0, 6, 0, 7, 0, 8, 0, 1, 0,                    // item 1: x, y, cx, cy, id
-      0x00, 0x00, 0x01, 0x50,                          // WS_CHILD | WS_VISIBLE | WS_TABSTOP
-      0x80, 'O', 'K', 0, 0,                            // button, text, no extra bytes
-      9, 0, 10, 0, 11, 0, 12, 0, 2, 0,                 // item 2
-      0x00, 0x00, 0x00, 0x50,                          // WS_CHILD | WS_VISIBLE
-      'M', 'i', 'n', 'e', 0, 0xFF, 0x2C, 0x01, 0,      // class name, text id 300, no extra bytes
+      0x40, 0x00, 0xC0, 0x80,                               // style: WS_POPUP | WS_CAPTION | DS_SETFONT
+      2,                                                    // item count
+      1,    0,    2,    0,    3,   0,    4,    0,           // x, y, cx, cy
+      0,                                                    // no menu
+      0,                                                    // the dialog class
+      'H',  'i',  0,                                        // caption
+      8,    0,    'H',  'e',  'l', 'v',  0,                 // point size, face
+      5,    0,    6,    0,    7,   0,    8,    0,    1, 0,  // item 1: x, y, cx, cy, id
+      0x00, 0x00, 0x01, 0x50,                               // WS_CHILD | WS_VISIBLE | WS_TABSTOP
+      0x80, 'O',  'K',  0,    0,                            // button, text, no extra bytes
+      9,    0,    10,   0,    11,  0,    12,   0,    2, 0,  // item 2
+      0x00, 0x00, 0x00, 0x50,                               // WS_CHILD | WS_VISIBLE
+      'M',  'i',  'n',  'e',  0,   0xFF, 0x2C, 0x01, 0,     // class name, text id 300, no extra bytes
   };
   EXPECT_EQ(v, expected);
 }
@@ -74,11 +78,11 @@ TEST(RcEncoding, IconFileSplitsIntoImagesAndGroup) {
   ASSERT_EQ(icon.images.size(), 1u);
   EXPECT_EQ(icon.images[0].size(), 48u);
   ASSERT_EQ(icon.group.size(), 6u + 14);
-  EXPECT_EQ(u16(icon.group, 4), 1);       // one entry
-  EXPECT_EQ(icon.group[6], 32);           // width
-  EXPECT_EQ(u16(icon.group, 12), 4);      // bit count
-  EXPECT_EQ(u32(icon.group, 14), 48u);    // bytes in the image
-  EXPECT_EQ(u16(icon.group, 18), 1);      // the image's id
+  EXPECT_EQ(u16(icon.group, 4), 1);     // one entry
+  EXPECT_EQ(icon.group[6], 32);         // width
+  EXPECT_EQ(u16(icon.group, 12), 4);    // bit count
+  EXPECT_EQ(u32(icon.group, 14), 48u);  // bytes in the image
+  EXPECT_EQ(u16(icon.group, 18), 1);    // the image's id
 
   EXPECT_FALSE(icon_resources(tiny_icon_file(49), 1, &icon, &error));
   EXPECT_EQ(error, "icon image outside the file");

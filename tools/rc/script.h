@@ -34,12 +34,12 @@ inline constexpr uint8_t kClassScrollbar = 0x84;
 inline constexpr uint8_t kClassCombobox = 0x85;
 
 struct DialogControl {
-  std::string keyword;         // LTEXT, CONTROL, ... as written, upper case
-  uint8_t class_atom = 0;      // nonzero: a predefined class
-  std::string class_name;      // when class_atom is 0
-  ResourceKey text;            // text, or (id nonzero) a resource id, as an ICON control names it
+  std::string keyword;     // LTEXT, CONTROL, ... as written, upper case
+  uint8_t class_atom = 0;  // nonzero: a predefined class
+  std::string class_name;  // when class_atom is 0
+  ResourceKey text;        // text, or (id nonzero) a resource id, as an ICON control names it
   uint16_t id = 0;
-  uint32_t style = 0;          // the whole style word, WS_CHILD | WS_VISIBLE included
+  uint32_t style = 0;  // the whole style word, WS_CHILD | WS_VISIBLE included
   int16_t x = 0, y = 0, cx = 0, cy = 0;
   SourceLocation where;
 };
@@ -60,9 +60,9 @@ struct Dialog {
 };
 
 enum class FileResourceKind {
-  Bitmap,     // RT_BITMAP from a .bmp file
-  Icon,       // RT_GROUP_ICON and its RT_ICON images from a .ico file
-  UserData,   // any other type: the file's bytes
+  Bitmap,    // RT_BITMAP from a .bmp file
+  Icon,      // RT_GROUP_ICON and its RT_ICON images from a .ico file
+  UserData,  // any other type: the file's bytes
 };
 
 struct FileResource {

@@ -18,8 +18,12 @@ constexpr size_t kMaxTokens = 1u << 20;
   throw CompileFailure{Diagnostic{SourceLocation{file, line}, std::move(message)}};
 }
 
-bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+bool ident_start(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool ident_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+}
 
 // Scans one file's text into raw tokens, one line at a time so that directives can be told apart.
 class Scanner {
@@ -131,8 +135,8 @@ class Scanner {
     while (m_pos < m_text.size() && std::isalnum(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
     std::string word = m_text.substr(start, m_pos - start);
     std::string digits = word;
-    while (!digits.empty() && (digits.back() == 'L' || digits.back() == 'l' || digits.back() == 'U' ||
-                               digits.back() == 'u'))
+    while (!digits.empty() &&
+           (digits.back() == 'L' || digits.back() == 'l' || digits.back() == 'U' || digits.back() == 'u'))
       digits.pop_back();
     int base = 10;
     size_t i = 0;
@@ -145,10 +149,14 @@ class Scanner {
     for (; i < digits.size(); ++i) {
       int d;
       char ch = digits[i];
-      if (ch >= '0' && ch <= '9') d = ch - '0';
-      else if (base == 16 && ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-      else if (base == 16 && ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-      else raise(m_file, m_line, "bad number '" + word + "'");
+      if (ch >= '0' && ch <= '9')
+        d = ch - '0';
+      else if (base == 16 && ch >= 'a' && ch <= 'f')
+        d = ch - 'a' + 10;
+      else if (base == 16 && ch >= 'A' && ch <= 'F')
+        d = ch - 'A' + 10;
+      else
+        raise(m_file, m_line, "bad number '" + word + "'");
       value = value * base + d;
       if (value > 0xFFFFFFFFull) raise(m_file, m_line, "number '" + word + "' does not fit 32 bits");
     }
@@ -179,22 +187,45 @@ class Scanner {
       if (m_pos >= m_text.size()) raise(m_file, start_line, "unterminated string");
       char e = m_text[m_pos++];
       switch (e) {
-        case 'n': text += '\n'; break;
-        case 't': text += '\t'; break;
-        case 'r': text += '\r'; break;
-        case 'a': text += '\a'; break;
-        case 'b': text += '\b'; break;
-        case 'f': text += '\f'; break;
-        case 'v': text += '\v'; break;
-        case '\\': text += '\\'; break;
-        case '"': text += '"'; break;
-        case '\'': text += '\''; break;
-        case '?': text += '?'; break;
+        case 'n':
+          text += '\n';
+          break;
+        case 't':
+          text += '\t';
+          break;
+        case 'r':
+          text += '\r';
+          break;
+        case 'a':
+          text += '\a';
+          break;
+        case 'b':
+          text += '\b';
+          break;
+        case 'f':
+          text += '\f';
+          break;
+        case 'v':
+          text += '\v';
+          break;
+        case '\\':
+          text += '\\';
+          break;
+        case '"':
+          text += '"';
+          break;
+        case '\'':
+          text += '\'';
+          break;
+        case '?':
+          text += '?';
+          break;
         case 'x': {
           int value = 0, n = 0;
           while (n < 2 && std::isxdigit(static_cast<unsigned char>(peek(0)))) {
             char h = m_text[m_pos++];
-            value = value * 16 + (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : (std::tolower(h) - 'a' + 10));
+            value = value * 16 +
+                    (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : (std::tolower(h) - 'a' + 10));
             ++n;
           }
           if (n == 0) raise(m_file, m_line, "bad escape \\x in string");
@@ -285,7 +316,8 @@ class Preprocessor {
         if (line.size() != 2) raise(file, at, "#undef needs one name");
         m_defines.erase(line[1].text);
       } else if (name == "include") {
-        if (line.size() != 2 || line[1].kind != TokenKind::String) raise(file, at, "#include needs a file name");
+        if (line.size() != 2 || line[1].kind != TokenKind::String)
+          raise(file, at, "#include needs a file name");
         if (depth >= kMaxIncludeDepth) raise(file, at, "#include nested too deeply");
         std::string found = m_files.resolve(line[1].text, file);
         if (found.empty()) raise(file, at, "cannot find include file \"" + line[1].text + "\"");

@@ -5,7 +5,9 @@
 namespace larksav::rc {
 namespace {
 
-std::vector<Token> lex(const std::string& text) { return tokenize_text(text, "t.rc"); }
+std::vector<Token> lex(const std::string& text) {
+  return tokenize_text(text, "t.rc");
+}
 
 TEST(RcLexer, StringsResolveEscapesAndDoubledQuotes) {
   struct Row {
@@ -45,16 +47,16 @@ TEST(RcLexer, NumbersCommentsAndLines) {
 }
 
 TEST(RcLexer, DefinesAreReplacedWhereUsedAndConditionalsApply) {
-  auto t = lex(
-      "#define IDD_MAIN 2003\n"
-      "#define BOTH (1 | 2)\n"
-      "#ifndef IDD_MAIN\n"
-      "skipped\n"
-      "#else\n"
-      "IDD_MAIN BOTH\n"
-      "#endif\n"
-      "#undef IDD_MAIN\n"
-      "IDD_MAIN\n");
+  auto t =
+      lex("#define IDD_MAIN 2003\n"
+          "#define BOTH (1 | 2)\n"
+          "#ifndef IDD_MAIN\n"
+          "skipped\n"
+          "#else\n"
+          "IDD_MAIN BOTH\n"
+          "#endif\n"
+          "#undef IDD_MAIN\n"
+          "IDD_MAIN\n");
   ASSERT_EQ(t.size(), 8u);
   EXPECT_EQ(t[0].number, 2003);
   EXPECT_EQ(t[0].where.line, 6);
@@ -89,7 +91,9 @@ TEST(RcLexer, SelfIncludeStopsAtTheDepthLimit) {
 
 TEST(RcLexer, DefinesThatDoubleAtEachLevelAreStopped) {
   std::string text;
-  for (int i = 0; i < 30; ++i) text += "#define D" + std::to_string(i) + " D" + std::to_string(i + 1) + " D" + std::to_string(i + 1) + "\n";
+  for (int i = 0; i < 30; ++i)
+    text +=
+        "#define D" + std::to_string(i) + " D" + std::to_string(i + 1) + " D" + std::to_string(i + 1) + "\n";
   text += "D0\n";
   try {
     lex(text);

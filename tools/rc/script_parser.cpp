@@ -31,17 +31,17 @@ struct ControlKeyword {
 
 // The styles each keyword implies, as the ordinary rc gives them.
 constexpr ControlKeyword kControlKeywords[] = {
-    {"LTEXT", ControlForm::TextFirst, kClassStatic, 0x0000 | WS_GROUP},                  // SS_LEFT
-    {"CTEXT", ControlForm::TextFirst, kClassStatic, 0x0001 | WS_GROUP},                  // SS_CENTER
-    {"RTEXT", ControlForm::TextFirst, kClassStatic, 0x0002 | WS_GROUP},                  // SS_RIGHT
-    {"EDITTEXT", ControlForm::NoText, kClassEdit, 0x0000 | WS_BORDER | WS_TABSTOP},       // ES_LEFT
-    {"PUSHBUTTON", ControlForm::TextFirst, kClassButton, 0x0000 | WS_TABSTOP},           // BS_PUSHBUTTON
-    {"DEFPUSHBUTTON", ControlForm::TextFirst, kClassButton, 0x0001 | WS_TABSTOP},        // BS_DEFPUSHBUTTON
-    {"CHECKBOX", ControlForm::TextFirst, kClassButton, 0x0002 | WS_TABSTOP},             // BS_CHECKBOX
-    {"AUTOCHECKBOX", ControlForm::TextFirst, kClassButton, 0x0003 | WS_TABSTOP},         // BS_AUTOCHECKBOX
-    {"RADIOBUTTON", ControlForm::TextFirst, kClassButton, 0x0004 | WS_TABSTOP},          // BS_RADIOBUTTON
-    {"GROUPBOX", ControlForm::TextFirst, kClassButton, 0x0007},                          // BS_GROUPBOX
-    {"ICON", ControlForm::Icon, kClassStatic, 0x0003},                                   // SS_ICON
+    {"LTEXT", ControlForm::TextFirst, kClassStatic, 0x0000 | WS_GROUP},              // SS_LEFT
+    {"CTEXT", ControlForm::TextFirst, kClassStatic, 0x0001 | WS_GROUP},              // SS_CENTER
+    {"RTEXT", ControlForm::TextFirst, kClassStatic, 0x0002 | WS_GROUP},              // SS_RIGHT
+    {"EDITTEXT", ControlForm::NoText, kClassEdit, 0x0000 | WS_BORDER | WS_TABSTOP},  // ES_LEFT
+    {"PUSHBUTTON", ControlForm::TextFirst, kClassButton, 0x0000 | WS_TABSTOP},       // BS_PUSHBUTTON
+    {"DEFPUSHBUTTON", ControlForm::TextFirst, kClassButton, 0x0001 | WS_TABSTOP},    // BS_DEFPUSHBUTTON
+    {"CHECKBOX", ControlForm::TextFirst, kClassButton, 0x0002 | WS_TABSTOP},         // BS_CHECKBOX
+    {"AUTOCHECKBOX", ControlForm::TextFirst, kClassButton, 0x0003 | WS_TABSTOP},     // BS_AUTOCHECKBOX
+    {"RADIOBUTTON", ControlForm::TextFirst, kClassButton, 0x0004 | WS_TABSTOP},      // BS_RADIOBUTTON
+    {"GROUPBOX", ControlForm::TextFirst, kClassButton, 0x0007},                      // BS_GROUPBOX
+    {"ICON", ControlForm::Icon, kClassStatic, 0x0003},                               // SS_ICON
     {"CONTROL", ControlForm::Generic, 0, 0},
 };
 
@@ -50,8 +50,8 @@ struct ClassAtom {
   uint8_t atom;
 };
 constexpr ClassAtom kClassAtoms[] = {
-    {"BUTTON", kClassButton},       {"EDIT", kClassEdit},           {"STATIC", kClassStatic},
-    {"LISTBOX", kClassListbox},     {"SCROLLBAR", kClassScrollbar}, {"COMBOBOX", kClassCombobox},
+    {"BUTTON", kClassButton},   {"EDIT", kClassEdit},           {"STATIC", kClassStatic},
+    {"LISTBOX", kClassListbox}, {"SCROLLBAR", kClassScrollbar}, {"COMBOBOX", kClassCombobox},
 };
 
 struct MemoryFlag {
@@ -60,9 +60,8 @@ struct MemoryFlag {
   uint16_t clear;
 };
 constexpr MemoryFlag kMemoryFlags[] = {
-    {"MOVEABLE", 0x0010, 0},     {"FIXED", 0, 0x0010},     {"PURE", 0x0020, 0},
-    {"IMPURE", 0, 0x0020},       {"PRELOAD", 0x0040, 0},   {"LOADONCALL", 0, 0x0040},
-    {"DISCARDABLE", 0x1000, 0},
+    {"MOVEABLE", 0x0010, 0}, {"FIXED", 0, 0x0010},      {"PURE", 0x0020, 0},        {"IMPURE", 0, 0x0020},
+    {"PRELOAD", 0x0040, 0},  {"LOADONCALL", 0, 0x0040}, {"DISCARDABLE", 0x1000, 0},
 };
 
 std::string upper(std::string s) {
@@ -102,9 +101,12 @@ class Parser {
   }
   static std::string describe(const Token& t) {
     switch (t.kind) {
-      case TokenKind::End: return "end of file";
-      case TokenKind::String: return "string \"" + t.text + "\"";
-      default: return "'" + t.text + "'";
+      case TokenKind::End:
+        return "end of file";
+      case TokenKind::String:
+        return "string \"" + t.text + "\"";
+      default:
+        return "'" + t.text + "'";
     }
   }
   bool is_word(const Token& t, std::string_view w) const {
@@ -129,7 +131,8 @@ class Parser {
     take();
   }
   std::string expect_string(const char* what) {
-    if (peek().kind != TokenKind::String) fail_at(peek(), std::string("expected ") + what + ", found " + describe(peek()));
+    if (peek().kind != TokenKind::String)
+      fail_at(peek(), std::string("expected ") + what + ", found " + describe(peek()));
     return take().text;
   }
 
@@ -207,7 +210,8 @@ class Parser {
     if (v.clear) fail_at(at, std::string("NOT is not allowed in ") + what);
     // Values are 32-bit; a 16-bit field also takes the negative numbers written with a minus sign.
     int64_t value = int32_t(v.set);
-    if (value < low || value > high) fail_at(at, std::string(what) + " " + std::to_string(value) + " out of range");
+    if (value < low || value > high)
+      fail_at(at, std::string(what) + " " + std::to_string(value) + " out of range");
     return value;
   }
   int16_t coordinate(const char* what) { return int16_t(number(what, -32768, 32767)); }
@@ -235,7 +239,8 @@ class Parser {
     if (name.empty()) fail_at(t, "empty resource name");
     if (name.size() > platform::kernel::kModuleFileMaxString) fail_at(t, "resource name too long");
     for (unsigned char c : name)
-      if (c <= 0x20 || c >= 0x7F) fail_at(t, "resource name \"" + name + "\" may hold only printable ASCII without blanks");
+      if (c <= 0x20 || c >= 0x7F)
+        fail_at(t, "resource name \"" + name + "\" may hold only printable ASCII without blanks");
     return name;
   }
 
@@ -266,8 +271,8 @@ class Parser {
       string_table();
       return;
     }
-    if (first.kind != TokenKind::Identifier && first.kind != TokenKind::Number && first.kind != TokenKind::String &&
-        !is_punct(first, '('))
+    if (first.kind != TokenKind::Identifier && first.kind != TokenKind::Number &&
+        first.kind != TokenKind::String && !is_punct(first, '('))
       fail_at(first, "expected a resource statement, found " + describe(first));
     ResourceKey name = resource_key("resource id");
     const Token& kind = peek();
@@ -278,9 +283,9 @@ class Parser {
       dialog(first, std::move(name));
       return;
     }
-    static const std::set<std::string> kUnsupported = {"DIALOGEX", "MENU",       "MENUEX",   "ACCELERATORS",
-                                                        "CURSOR",   "VERSIONINFO", "FONT",   "STRINGTABLE",
-                                                        "MESSAGETABLE"};
+    static const std::set<std::string> kUnsupported = {"DIALOGEX",     "MENU",        "MENUEX",
+                                                       "ACCELERATORS", "CURSOR",      "VERSIONINFO",
+                                                       "FONT",         "STRINGTABLE", "MESSAGETABLE"};
     if (kUnsupported.count(keyword)) fail_at(kind, "resource type " + keyword + " is not supported");
     FileResource res;
     res.where = first.where;
@@ -368,7 +373,8 @@ class Parser {
         d.menu = resource_key("menu");
       } else if (word == "CLASS") {
         const Token& c = peek();
-        if (c.kind != TokenKind::String && c.kind != TokenKind::Identifier) fail_at(c, "expected a class name");
+        if (c.kind != TokenKind::String && c.kind != TokenKind::Identifier)
+          fail_at(c, "expected a class name");
         d.class_name = take().text;
       } else if (word == "CHARACTERISTICS" || word == "VERSION") {
         number(word == "VERSION" ? "version" : "characteristics", INT32_MIN, INT32_MAX);
@@ -488,6 +494,8 @@ class Parser {
 
 }  // namespace
 
-Script parse_script(const std::vector<Token>& tokens) { return Parser(tokens).run(); }
+Script parse_script(const std::vector<Token>& tokens) {
+  return Parser(tokens).run();
+}
 
 }  // namespace larksav::rc

@@ -5,7 +5,9 @@
 namespace larksav::rc {
 namespace {
 
-Script parse(const std::string& text) { return parse_script(tokenize_text(text, "t.rc")); }
+Script parse(const std::string& text) {
+  return parse_script(tokenize_text(text, "t.rc"));
+}
 
 constexpr uint32_t kChildVisible = 0x50000000;
 
@@ -98,23 +100,28 @@ TEST(RcParser, FaultsNameTheirLine) {
   } rows[] = {
       {"unknown control keyword", "1 DIALOG 0,0,1,1\nBEGIN\n  BUTTONX \"a\", 1, 0, 0, 1, 1\nEND\n",
        "t.rc:3: unknown control keyword 'BUTTONX'"},
-      {"unknown dialog statement", "1 DIALOG 0,0,1,1\nSTILE 0\nBEGIN\nEND\n", "t.rc:2: unknown dialog statement 'STILE'"},
-      {"unknown style name", "1 DIALOG 0,0,1,1\nSTYLE WS_POPUP | WS_FLOAT\nBEGIN\nEND\n", "t.rc:2: unknown name 'WS_FLOAT'"},
+      {"unknown dialog statement", "1 DIALOG 0,0,1,1\nSTILE 0\nBEGIN\nEND\n",
+       "t.rc:2: unknown dialog statement 'STILE'"},
+      {"unknown style name", "1 DIALOG 0,0,1,1\nSTYLE WS_POPUP | WS_FLOAT\nBEGIN\nEND\n",
+       "t.rc:2: unknown name 'WS_FLOAT'"},
       {"missing comma", "1 DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\" 1, 0, 0, 1, 1\nEND\n",
        "t.rc:3: expected ',', found '1'"},
       {"no END", "1 DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", 1, 0, 0, 1, 1\n", "t.rc:3: DIALOG without END"},
       {"coordinate too large", "1 DIALOG 0,0,40000,1\nBEGIN\nEND\n", "t.rc:1: width 40000 out of range"},
       {"resource id 0", "0 BITMAP \"a.bmp\"\n", "t.rc:1: resource id 0 out of range"},
       {"name without type", "\n\nLONELY\n", "t.rc:3: expected a resource type after the name"},
-      {"inline data", "1 RCDATA\nBEGIN\n 1, 2\nEND\n", "t.rc:2: resource data written in the script is not supported; name a file"},
+      {"inline data", "1 RCDATA\nBEGIN\n 1, 2\nEND\n",
+       "t.rc:2: resource data written in the script is not supported; name a file"},
       {"duplicate", "A BITMAP \"a.bmp\"\na BITMAP \"b.bmp\"\n", "t.rc:2: resource defined twice"},
       {"string twice", "STRINGTABLE\nBEGIN\n 1, \"a\"\n 1, \"b\"\nEND\n", "t.rc:4: string 1 defined twice"},
       {"string too long", ("STRINGTABLE\nBEGIN\n 1, \"" + std::string(256, 'x') + "\"\nEND\n"),
        "t.rc:3: string 1 is longer than 255 characters"},
       {"reserved type", "1 5 \"a.bin\"\n", "t.rc:1: resource type 5 is reserved"},
       {"menu", "1 MENU\nBEGIN\nEND\n", "t.rc:1: resource type MENU is not supported"},
-      {"deep parentheses", "1 DIALOG 0,0,1," + std::string(100000, '(') + "1\n", "t.rc:1: expression nested too deeply"},
-      {"deep NOT", "1 DIALOG 0,0,1,1\nSTYLE " + std::string(50000, '-') + "1\n", "t.rc:2: expression nested too deeply"},
+      {"deep parentheses", "1 DIALOG 0,0,1," + std::string(100000, '(') + "1\n",
+       "t.rc:1: expression nested too deeply"},
+      {"deep NOT", "1 DIALOG 0,0,1,1\nSTYLE " + std::string(50000, '-') + "1\n",
+       "t.rc:2: expression nested too deeply"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
