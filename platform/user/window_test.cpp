@@ -256,3 +256,54 @@ TEST(DefWindowProc, CloseCommandClosesUnlessGreyed) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST(StaleHandles, EveryCallFailsQuietly) {
+  TestPlatform t;
+  Recorder rec;
+  HWND w = testing::make_popup(0, 0, 10, 10);
+  DestroyWindow(w);
+  const HWND stale = w, never(0x7777);
+  for (HWND h : {stale, never}) {
+    SCOPED_TRACE(h.value);
+    RECT r{1, 2, 3, 4};
+    POINT p{5, 6};
+    PAINTSTRUCT ps;
+    char text[8] = "x";
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_FALSE(IsWindowVisible(h));
+    EXPECT_FALSE(IsWindowEnabled(h));
+    EXPECT_FALSE(EnableWindow(h, FALSE));
+    EXPECT_FALSE(ShowWindow(h, SW_SHOW));
+    EXPECT_FALSE(SetWindowPos(h, HWND_TOP, 0, 0, 1, 1, 0));
+    EXPECT_FALSE(GetParent(h));
+    EXPECT_EQ(GetWindowLong(h, GWL_STYLE), 0);
+    EXPECT_EQ(SetWindowLong(h, GWL_STYLE, 1), 0);
+    EXPECT_EQ(SendMessage(h, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(h, WM_USER, 0, 0));
+    EXPECT_EQ(SetTimer(h, 1, 10, nullptr), 0);
+    EXPECT_FALSE(SetFocus(h));
+    EXPECT_FALSE(SetActiveWindow(h));
+    EXPECT_FALSE(GetDC(h));
+    EXPECT_EQ(ReleaseDC(h, HDC(5)), 0);
+    EXPECT_FALSE(BeginPaint(h, &ps));
+    EXPECT_FALSE(GetSystemMenu(h, FALSE));
+    EXPECT_EQ(GetWindowText(h, text, sizeof text), 0);
+    EXPECT_EQ(DefWindowProc(h, WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(GetMessage(nullptr, h, 0, 0), -1);
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.right, 0);
+    ClientToScreen(h, &p);
+    EXPECT_EQ(p.x, 5);
+    MoveWindow(h, 0, 0, 5, 5, TRUE);
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+  }
+  EXPECT_EQ(EnableMenuItem(HMENU(0x1234), SC_CLOSE, MF_GRAYED), -1);
+  EXPECT_EQ(GetMenuState(HMENU(0x1234), SC_CLOSE, MF_BYCOMMAND), 0xFFFF);
+}
+
+}  // namespace
+}  // namespace platform::user
