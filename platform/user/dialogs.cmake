@@ -25,5 +25,6 @@ larksav_add_test(dialog_manager_test
     ${CMAKE_CURRENT_LIST_DIR}/edit_buffer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/edit_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/help_file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/help_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_box_test.cpp
   LIBS larksav_platform)
