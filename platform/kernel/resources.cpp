@@ -122,14 +122,17 @@ void FAR* WINAPI LockResource(HGLOBAL resource) {
   return GlobalLock(resource);
 }
 
-// Frees a loaded resource's block. As in Windows 3.1, 0 means freed; a handle that is no loaded
-// resource is refused (nonzero).
+// Frees a loaded resource's block, also one still locked: the resource's life ends here, and code
+// that locks and frees without unlocking (common in Windows programs) must not leak it. As in
+// Windows 3.1, 0 means freed; a handle that is no loaded resource is refused (nonzero).
 BOOL WINAPI FreeResource(HGLOBAL resource) {
   auto& blocks = current().kernel->modules.blocks;
   auto it = std::find_if(blocks.begin(), blocks.end(),
                          [&](const ResourceBlock& b) { return b.handle == resource; });
   if (it == blocks.end()) return TRUE;
   blocks.erase(it);
+  for (int i = 0; i < 256 && GlobalUnlock(resource); ++i) {
+  }
   return GlobalFree(resource) ? TRUE : FALSE;
 }
 

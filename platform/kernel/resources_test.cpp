@@ -75,6 +75,12 @@ TEST(LoadResource, CopiesIntoAGlobalBlockThatFreeResourceReleases) {
   EXPECT_EQ(FreeResource(b), FALSE);
   EXPECT_EQ(live_global_blocks(), blocks);
 
+  HGLOBAL locked = LoadResource(p.library, found);
+  LockResource(locked);
+  LockResource(locked);
+  EXPECT_EQ(FreeResource(locked), FALSE);  // freed though still locked
+  EXPECT_EQ(live_global_blocks(), blocks);
+
   HGLOBAL other = GlobalAlloc(GMEM_MOVEABLE, 4);
   EXPECT_EQ(FreeResource(other), TRUE);  // not a resource: left alone
   EXPECT_EQ(GlobalFree(other), HGLOBAL());
