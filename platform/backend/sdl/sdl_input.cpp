@@ -135,10 +135,14 @@ bool SdlInput::translate(const SDL_Event& e, Event& out) {
   }
 }
 
+// Pumps and then takes what is queued. SDL_PollEvent is not used here: it ends each "poll cycle"
+// with a false return even while events are queued, which would hide input from a caller that
+// polls once.
 bool SdlInput::poll_event(Event& out) {
   if (take_synthetic(out)) return true;
+  SDL_PumpEvents();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (translate(e, out)) return true;
   }
   return take_synthetic(out);

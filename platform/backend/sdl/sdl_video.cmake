@@ -4,3 +4,5 @@ target_sources(larksav_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sdl_display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sdl_keys.cpp)
+
+larksav_add_test(sdl_backend_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sdl_backend_test.cpp LIBS larksav_platform)
