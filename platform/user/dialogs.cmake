@@ -28,3 +28,8 @@ larksav_add_test(dialog_manager_test
     ${CMAKE_CURRENT_LIST_DIR}/help_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_box_test.cpp
   LIBS larksav_platform)
+
+# The saver's own templates, from the module's built-in image.
+larksav_add_test(dialog_resources_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialog_resources_test.cpp
+  LIBS larksav_module larksav_platform)
