@@ -50,6 +50,30 @@ TEST(Drives, DosPathsMatchComponentsWithoutRegardToCase) {
   EXPECT_EQ(windows_directory(), c + "/WINDOWS");
 }
 
+TEST(Drives, ExactNameWinsOverCaseVariants) {
+  TempPlatform tp;
+  write_file(tp.drive_c() / "logo.bmp", "a");
+  write_file(tp.drive_c() / "LOGO.BMP", "b");
+  write_file(tp.drive_c() / "Logo.Bmp", "c");
+  std::string c = tp.drive_c().string();
+  EXPECT_EQ(host_path("C:\\Logo.Bmp").value_or(""), c + "/Logo.Bmp");
+  EXPECT_EQ(host_path("C:\\logo.BMP").value_or(""), c + "/LOGO.BMP") << "the first in byte order";
+}
+
+TEST(Files, RelativePathsStartInTheCurrentDirectory) {
+  TempPlatform tp;
+  fs::create_directories(tp.drive_c() / "Pics");
+  write_file(tp.drive_c() / "Pics" / "Logo.bmp", "BM");
+  fs::path before = fs::current_path();
+  fs::current_path(tp.drive_c());
+  HFILE f = _lopen("pics\\LOGO.BMP", READ);
+  HFILE g = _lopen("LOGO.BMP", READ);
+  fs::current_path(before);
+  EXPECT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(g, HFILE_ERROR);
+  _lclose(f);
+}
+
 TEST(Drives, SetDriveMapsAnyLetter) {
   TempPlatform tp;
   fs::create_directories(tp.drive_c() / "d");
