@@ -3,6 +3,7 @@
 // changed is composed and presented.
 
 #include <cstring>
+#include <new>
 
 #include "platform/user/window_manager_internal.h"
 
@@ -73,6 +74,16 @@ void compose(State& s) {
 }
 
 }  // namespace
+
+void size_surface(Surface& surface, int32_t width, int32_t height) {
+  width = std::clamp(width, 0, kMaxSurfaceSide);
+  height = std::clamp(height, 0, kMaxSurfaceSide);
+  try {
+    surface.resize(width, height);
+  } catch (const std::bad_alloc&) {
+    surface.resize(0, 0);
+  }
+}
 
 void WindowDamage::damaged(const Rect& area) {
   Window* w = find_window(*state, window);

@@ -150,7 +150,8 @@ HWND create_window(State& s, DWORD ex_style, LPCSTR class_name, LPCSTR title, DW
   if (child) {
     parent_window->children.push_back(handle);
   } else {
-    w.surface = std::make_unique<Surface>(w.rect.width(), w.rect.height());
+    w.surface = std::make_unique<Surface>();
+    size_surface(*w.surface, w.rect.width(), w.rect.height());
     w.damage.state = &s;
     w.damage.window = handle;
     w.surface->listener = &w.damage;

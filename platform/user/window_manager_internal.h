@@ -97,6 +97,12 @@ void draw_non_client(State& s, Window& w);
 
 // --- Compositor (compositor.cpp) ---
 
+// Sizes a top-level window's backing surface. A window larger than any screen keeps a surface of at
+// most kMaxSurfaceSide on a side (what lies beyond is clipped away), and a size that cannot be
+// allocated leaves the surface empty rather than failing the call.
+constexpr int32_t kMaxSurfaceSide = 8192;
+void size_surface(Surface& surface, int32_t width, int32_t height);
+
 void add_dirty(State& s, const Rect& screen_area);
 // A visible top-level window's whole area changed on screen (shown, hidden, moved, z-order).
 void window_layout_changed(State& s, const Window& w);

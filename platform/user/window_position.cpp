@@ -19,7 +19,7 @@ void resize_surface(Surface& surface, int32_t width, int32_t height) {
   old.width = surface.width;
   old.height = surface.height;
   DamageListener* listener = surface.listener;
-  surface.resize(width, height);
+  size_surface(surface, width, height);
   surface.listener = listener;
   int32_t w = std::min(old.width, surface.width), h = std::min(old.height, surface.height);
   for (int32_t y = 0; y < h; ++y) std::memcpy(surface.row(y), old.row(y), static_cast<size_t>(w) * 4);

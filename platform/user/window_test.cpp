@@ -307,3 +307,28 @@ TEST(StaleHandles, EveryCallFailsQuietly) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST(CreateWindow, WindowLargerThanAnyScreenWorksClipped) {
+  TestPlatform t;
+  Recorder rec;
+  HWND w = testing::make_popup(-100, -100, 32000, 32000);
+  ASSERT_TRUE(w);
+  RECT c;
+  GetClientRect(w, &c);
+  EXPECT_EQ(c.right, 32000);
+  testing::pump();
+  EXPECT_EQ(t.display->pixel(639, 479), 0xFFFFFFu);  // erased with the class brush
+  HDC dc = GetDC(w);
+  RECT all{0, 0, 32000, 32000};
+  FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(w, dc);
+  testing::pump();
+  EXPECT_EQ(t.display->pixel(0, 0), 0x000000u);
+  EXPECT_EQ(t.display->pixel(639, 479), 0x000000u);
+}
+
+}  // namespace
+}  // namespace platform::user
