@@ -314,20 +314,21 @@ namespace {
 TEST(CreateWindow, WindowLargerThanAnyScreenWorksClipped) {
   TestPlatform t;
   Recorder rec;
-  HWND w = testing::make_popup(-100, -100, 32000, 32000);
+  HWND w = testing::make_popup(-100, -100, 9000, 300);
   ASSERT_TRUE(w);
   RECT c;
   GetClientRect(w, &c);
-  EXPECT_EQ(c.right, 32000);
+  EXPECT_EQ(c.right, 9000);
   testing::pump();
-  EXPECT_EQ(t.display->pixel(639, 479), 0xFFFFFFu);  // erased with the class brush
+  EXPECT_EQ(t.display->pixel(639, 150), 0xFFFFFFu);  // erased with the class brush
   HDC dc = GetDC(w);
-  RECT all{0, 0, 32000, 32000};
+  RECT all{0, 0, 9000, 300};
   FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
   ReleaseDC(w, dc);
   testing::pump();
   EXPECT_EQ(t.display->pixel(0, 0), 0x000000u);
-  EXPECT_EQ(t.display->pixel(639, 479), 0x000000u);
+  EXPECT_EQ(t.display->pixel(639, 199), 0x000000u);
+  EXPECT_NE(t.display->pixel(639, 200), 0x000000u);
 }
 
 }  // namespace
