@@ -124,9 +124,15 @@ bool modify(std::string_view file, const std::function<bool(ProfileText&)>& edit
   std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base.empty()) return false;
-  if (!create) {
+  {
+    // Only a regular file is a profile: a directory or a device is refused before any lock file is
+    // made beside it.
     struct stat st;
-    if (::lstat(target.c_str(), &st) != 0 && errno == ENOENT) return true;  // nothing to remove
+    if (::stat(target.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode)) return false;
+    } else if (errno == ENOENT && !create) {
+      return true;  // nothing to remove
+    }
   }
   if (create && is_bare_name(file) && !make_directories(dir)) return false;
 

@@ -238,11 +238,18 @@ TEST(ProfileWrite, ReplacesTheFileAtomically) {
   }
 }
 
-TEST(ProfileWrite, NeverReplacesWhatItCannotRead) {
+TEST(ProfileWrite, NeverReplacesWhatIsNoRegularFile) {
   TempPlatform tp;
   fs::create_directories(tp.windows() / "dir.ini");
-  EXPECT_FALSE(WritePrivateProfileString("S", "A", "1", "dir.ini"));
+  const char* files[] = {"dir.ini", "..", "C:\\", "/dev/null"};
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(WritePrivateProfileString("S", "A", "1", file));
+    EXPECT_FALSE(WritePrivateProfileString("S", nullptr, nullptr, file));
+  }
   EXPECT_TRUE(fs::is_directory(tp.windows() / "dir.ini"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(tp.windows()), fs::directory_iterator()), 1) << "no lock file made";
+  EXPECT_FALSE(fs::exists(tp.drive_c().parent_path() / ("." + tp.drive_c().filename().string() + ".lock")));
 }
 
 TEST(ProfileWrite, WritesThroughASymbolicLink) {
