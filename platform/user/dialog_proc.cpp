@@ -46,6 +46,18 @@ HWND focus_to_restore(HWND dialog, DialogData& d) {
   return GetNextDlgTabItem(dialog, HWND(), FALSE);
 }
 
+// Windows erases a dialog's background as soon as it is shown or uncovered, before its WM_PAINT: a
+// dialog procedure that draws into a control's DC while handling WM_PAINT (the configuration
+// dialog's picture) must not see its drawing erased afterwards by BeginPaint. So the pending erase
+// is done first, and the area stays to be painted for the procedure and the default handling.
+void erase_before_painting(HWND dialog) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(dialog, &ps);
+  if (!dc) return;
+  EndPaint(dialog, &ps);
+  if (ps.rcPaint.right > ps.rcPaint.left && ps.rcPaint.bottom > ps.rcPaint.top) InvalidateRect(dialog, &ps.rcPaint, FALSE);
+}
+
 // Messages for which DefDlgProc returns the dialog procedure's own result, not DWL_MSGRESULT.
 bool returns_procedure_result(UINT message) { return message == WM_INITDIALOG || message == WM_CTLCOLOR; }
 
@@ -185,6 +197,7 @@ LRESULT WINAPI DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
   }
   DialogData* d = find_dialog(dialog);
   if (!d) return DefWindowProc(dialog, message, wParam, lParam);
+  if (message == WM_PAINT) erase_before_painting(dialog);
   if (DLGPROC proc = d->proc) {
     SetWindowLong(dialog, DWL_MSGRESULT, 0);
     BOOL handled = proc(dialog, message, wParam, lParam);
