@@ -57,6 +57,37 @@ LRESULT set_cursor(State& s, Window& w, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
+// A press on the caption (at `start`, screen coordinates) moves the window with the pointer until the
+// button is released (Esc puts it back), in a loop of its own as Windows' move loop is; other
+// messages go on being dispatched.
+void drag_window(State& s, HWND window, Point start) {
+  Window* w = find_window(s, window);
+  if (!w || is_child(*w)) return;
+  const Rect from = w->rect;
+  SetCapture(window);
+  MSG m;
+  for (;;) {
+    if (!GetMessage(&m, HWND(), 0, 0)) {
+      PostQuitMessage(m.wParam);
+      break;
+    }
+    if (!(w = find_window(s, window)) || s.capture != window.value) break;
+    if (m.message == WM_LBUTTONUP || m.message == WM_LBUTTONDOWN) break;
+    if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+      set_window_rect(s, *w, from);
+      break;
+    }
+    if (m.message == WM_MOUSEMOVE && m.hwnd == window) {
+      set_window_rect(s, *w, from.offset(m.pt.x - start.x, m.pt.y - start.y));
+      continue;
+    }
+    if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) continue;
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  if (s.capture == window.value) ReleaseCapture();
+}
+
 LRESULT erase_background(State& s, Window& w, WPARAM wParam) {
   HBRUSH brush = w.window_class->background;
   if (!brush) return 0;
@@ -122,6 +153,10 @@ LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         Window* top = top_level_of(s, *w);
         send(s, top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
+      return 0;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTCAPTION)
+        drag_window(s, window, {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
       return 0;
     case WM_SETCURSOR: return set_cursor(s, *w, wParam, lParam);
     case WM_MOUSEACTIVATE: {

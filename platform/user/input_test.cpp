@@ -238,3 +238,30 @@ TEST(BackendInput, CloseOfANativeWindowIsTheCloseCommand) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST(MouseInput, DraggingTheCaptionMovesTheWindow) {
+  TestPlatform t;
+  Recorder rec;
+  HWND w = testing::make_popup(100, 100, 200, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+  testing::pump();
+  t.input->move(200, 105);  // the caption bar, right of the system-menu box
+  t.input->button(200, 105, true);
+  t.input->move(230, 125);
+  t.input->move(250, 145);
+  t.input->button(250, 145, false);
+  testing::pump();
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 150);
+  EXPECT_EQ(r.top, 140);
+  EXPECT_EQ(GetCapture(), HWND());
+  bool nc_press = false;
+  for (const testing::Received& m : rec.log) nc_press = nc_press || (m.message == WM_NCLBUTTONDOWN && m.wParam == HTCAPTION);
+  EXPECT_TRUE(nc_press);
+}
+
+}  // namespace
+}  // namespace platform::user

@@ -57,10 +57,7 @@ LRESULT send(State& s, uint16_t window, UINT message, WPARAM wParam, LPARAM lPar
   Window* w = find_window(s, window);
   if (!w || !w->proc) return 0;
   WNDPROC proc = w->proc;
-  ++s.send_depth;
-  LRESULT r = proc(HWND(window), message, wParam, lParam);
-  --s.send_depth;
-  return r;
+  return proc(HWND(window), message, wParam, lParam);
 }
 
 }  // namespace platform::user

@@ -47,7 +47,6 @@ struct State {
   UINT next_timer_id = 1;  // for timers without a window
   std::vector<Hook> msgfilter_hooks;  // newest first
   HHOOK next_hook_id = 1;
-  int send_depth = 0;
   std::vector<const void*> far_pointers;  // pointer arguments of messages being sent
 
   // Focus and activation.

@@ -64,7 +64,6 @@ struct Window {
 
   bool traced = false;      // window-created was written
   bool destroying = false;  // inside DestroyWindow
-  bool size_sent = false;
 
   std::unique_ptr<Surface> surface;  // top-level windows: the backing store of the whole window
   WindowDamage damage;
