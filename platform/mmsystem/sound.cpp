@@ -1,7 +1,10 @@
 // sndPlaySound: plays a RIFF WAVE image from memory through the backend's audio device.
 
+#include <algorithm>
+
 #include "platform/api/mmsystem.h"
 #include "platform/core/platform.h"
+#include "platform/kernel/kernel_state.h"
 #include "platform/kernel/modules.h"
 #include "platform/mmsystem/mm_state.h"
 #include "platform/mmsystem/wave_format.h"
@@ -9,14 +12,27 @@
 namespace platform::mm {
 namespace {
 
-// The kernel knows a locked resource's name but not its size here, so an image is bounded by the
-// size its own RIFF header claims, capped well above any clip a saver carries.
-// FIXME: bound it by the resource's size once the kernel can say it for a locked pointer.
+// A locked resource's image is bounded by its resource block. Of any other memory nothing is known
+// but what its RIFF header claims, capped well above any clip a saver carries.
 constexpr uint64_t kMaxImageBytes = 16u << 20;
+
+// Bytes from `at` to the end of the loaded resource that holds it; 0 when none does.
+// FIXME: a kernel query for this (beside resource_name_of) would spare reading the kernel's state.
+size_t resource_bytes_at(const Platform& p, const uint8_t* at) {
+  const auto where = reinterpret_cast<uintptr_t>(at);
+  for (const kernel::ResourceBlock& r : p.kernel->modules.blocks) {
+    const kernel::MemoryBlock* block = p.kernel->core.memory.globals.get(r.handle.value);
+    if (!block || !block->storage.bytes) continue;
+    const auto start = reinterpret_cast<uintptr_t>(block->storage.bytes.get());
+    const size_t size = std::min(r.size, block->storage.size);
+    if (where >= start && where - start < size) return size - (where - start);
+  }
+  return 0;
+}
 
 bool is_playing(const State& s, uint32_t now) { return s.started && now - s.started_at < s.duration_ms; }
 
-// Stops the sound (the backend stops reading our buffer before this returns) and forgets it.
+// Stops the sound (the backend is done reading the caller's image when this returns) and forgets it.
 // Returns whether a sound was still audible.
 bool stop(State& s, uint32_t now) {
   const bool audible = is_playing(s, now);
@@ -60,9 +76,13 @@ BOOL WINAPI sndPlaySound(LPCSTR lpszSound, UINT flags) {
   if (stop(s, now)) p.trace.event("sound-stop");
 
   const auto* image = reinterpret_cast<const uint8_t*>(lpszSound);
-  const uint64_t claimed = claimed_wave_size(image);
-  if (claimed == 0 || claimed > kMaxImageBytes) return FALSE;
-  const WaveParse wave = parse_wave({image, size_t(claimed)});
+  size_t size = resource_bytes_at(p, image);
+  if (size == 0) {
+    const uint64_t claimed = claimed_wave_size(image);
+    if (claimed == 0 || claimed > kMaxImageBytes) return FALSE;
+    size = size_t(claimed);
+  }
+  const WaveParse wave = parse_wave({image, size});
   if (!wave) return FALSE;
 
   // Played in place, as Windows does: the caller keeps the image until the sound is stopped (a null

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,52 @@ TEST(SndPlaySound, RefusesWhatItCannotPlay) {
     EXPECT_FALSE(sndPlaySound(reinterpret_cast<LPCSTR>(r.image.data()), r.flags));
     EXPECT_TRUE(f.trace().empty());
     EXPECT_TRUE(f.rec.calls.empty());
+  }
+}
+
+// A locked resource is bounded by the resource, whatever its RIFF header claims: a damaged clip in
+// the sound library plays nothing, and nothing past the resource is read. The trace names the clip.
+TEST(SndPlaySound, LockedResourceIsBoundedByTheResource) {
+  auto set32 = [](uint8_t* b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[i] = uint8_t(v >> (8 * i));
+  };
+  struct Row {
+    const char* name;
+    int grow_riff, grow_data;  // bytes added to the sizes in the RIFF and "data" headers
+    BOOL played;
+  } rows[] = {
+      {"as built", 0, 0, TRUE},
+      {"RIFF size one past the resource", 1, 0, FALSE},
+      {"data chunk past the resource", 64, 64, FALSE},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Recording rec;
+    platform::Config config;
+    config.program_dir = std::string(LARKSAV_BINARY_DIR) + "/bin";
+    platform::Platform p(config, SoundFixture::make_backend(rec));
+    platform::ScopedPlatform scope(p);
+    HINSTANCE library = LoadLibrary("ZIVIRUR.DLL");
+    ASSERT_GT(library.value, 32) << "the sound library is built beside the programs";
+    HRSRC found = FindResource(library, "CLIP05", "WAVE");
+    HGLOBAL resource = LoadResource(library, found);
+    auto* image = static_cast<uint8_t*>(LockResource(resource));
+    ASSERT_NE(image, nullptr);
+    const uint32_t riff = image[4] | image[5] << 8 | image[6] << 16 | uint32_t(image[7]) << 24;
+    ASSERT_EQ(riff + 8, SizeofResource(library, found));
+    set32(image + 4, riff + r.grow_riff);
+    const uint32_t data = image[40] | image[41] << 8 | image[42] << 16 | uint32_t(image[43]) << 24;
+    set32(image + 40, data + r.grow_data);
+    p.trace.clear();
+    EXPECT_EQ(sndPlaySound(reinterpret_cast<LPCSTR>(image), kAsyncMemory), r.played);
+    if (r.played) {
+      ASSERT_EQ(p.trace.lines().size(), 1u);
+      EXPECT_NE(p.trace.lines()[0].find("sound-start name=\"ZIVIRUR.DLL:CLIP05\""), std::string::npos);
+    }
+    sndPlaySound(nullptr, 0);
+    GlobalUnlock(resource);
+    FreeResource(resource);
+    FreeLibrary(library);
   }
 }
 
