@@ -1,1 +1,12 @@
-# Filled in by its owner.
+# The saver's scenario tests: the real larksav program, headless, driven by scripts, read back from
+# its trace, its snapshots and control.ini.
+larksav_add_test(saver_scenario_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/saver_animation_test.cpp
+  LIBS larksav_module larksav_platform)
+add_dependencies(saver_scenario_test larksav)
+foreach(companion larksav_zivirur larksav_art larksav_companion)
+  if(TARGET ${companion})
+    add_dependencies(saver_scenario_test ${companion})
+  endif()
+endforeach()
