@@ -49,7 +49,7 @@ constexpr FaceAlias kFaceAliases[] = {
 };
 
 constexpr int kDefaultCellHeight = 16;
-constexpr int kMaxPixelHeight = 1000;
+constexpr int kMaxPixelHeight = 400;  // glyph caches stay small whatever a LOGFONT asks
 
 std::string family_for(const char* face_name) {
   std::string name(face_name, strnlen(face_name, LF_FACESIZE));

@@ -14,6 +14,7 @@ namespace platform::gdi {
 namespace {
 
 constexpr uint32_t kMaxPngSide = 16384;
+constexpr uint64_t kMaxPngPixels = uint64_t(1) << 26;  // 64 Mpixels: a 8K screen twice over
 
 struct FileCloser {
   void operator()(FILE* f) const {
@@ -117,6 +118,7 @@ bool read_png(const std::string& path, Surface* out, std::string* error) {
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (uint64_t(w) * h > kMaxPngPixels) png_error(png, "picture too large");
     if (png_get_channels(png, info) != 3 || png_get_bit_depth(png, info) != 8) png_error(png, "unexpected format");
     result.resize(static_cast<int32_t>(w), static_cast<int32_t>(h));
     image.resize(static_cast<size_t>(w) * 3 * h);

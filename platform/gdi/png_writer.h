@@ -13,7 +13,7 @@ namespace platform::gdi {
 bool write_png(const Surface& surface, const std::string& path, std::string* error);
 
 // Reads a PNG of any colour type into `out` (alpha dropped, grey and palette expanded to RGB).
-// Pictures over 16384 pixels on a side are refused.
+// Pictures over 16384 pixels on a side or 64 Mpixels in all are refused.
 bool read_png(const std::string& path, Surface* out, std::string* error);
 
 }  // namespace platform::gdi
