@@ -22,7 +22,13 @@
 #include "platform/kernel/module_info.h"
 #include "platform/kernel/modules.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t size) {
+  // The header's file size is set to the input's own most of the time, so that mutations get past
+  // that first check and reach the directory and the strings.
+  std::vector<uint8_t> copy(raw, raw + size);
+  if (size >= 12 && !(size & 1))
+    for (int i = 0; i < 4; ++i) copy[8 + i] = uint8_t(size >> (8 * i));
+  const uint8_t* data = copy.data();
   std::span<const uint8_t> bytes(data, size);
   std::string error;
   platform::kernel::describe_module(bytes, &error);
