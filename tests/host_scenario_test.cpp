@@ -68,6 +68,20 @@ TEST(HostOptions, GoodAndBadCommandLines) {
   }
 }
 
+TEST(HostStart, FailuresBeforeTheSaverRunsAreClearErrors) {
+  TempDir dir;
+  std::string not_a_dir = dir.write("file", "x");
+  RunResult drive = larksav_test::run(larksav_program(), {"--headless", "--drive-c", not_a_dir + "/c", "/s"});
+  EXPECT_EQ(drive.exit_code, 1);
+  EXPECT_NE(drive.err.find("cannot create the drive directory"), std::string::npos) << drive.err;
+
+  RunOptions no_display;
+  no_display.env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + dir.path()};
+  RunResult sdl = larksav_test::run(larksav_program(), {"--drive-c", dir.file("c"), "/s"}, no_display);
+  EXPECT_EQ(sdl.exit_code, 1);
+  EXPECT_NE(sdl.err.find("larksav: no display (set DISPLAY or use --headless)"), std::string::npos) << sdl.err;
+}
+
 // The saver gets the words after the options joined by single blanks, exactly: only "/s", "-s" and
 // "s" (in any case) run the saver, which a key press then ends with 0.
 TEST(HostCommandLine, OnlyTheExactSwitchRunsTheSaver) {

@@ -2,11 +2,8 @@
 // ready, chooses the backend, finds out whether another instance runs, and starts the saver module
 // with its command line as Windows would.
 
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -15,6 +15,23 @@ constexpr int64_t kMaxCoordinate = 1 << 20;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// A word of the script as an error message shows it: bytes that are not printable as \xNN, so that
+// a binary file given as a script cannot put control characters on the terminal.
+std::string shown(std::string_view word) {
+  std::string out;
+  for (unsigned char c : word.substr(0, 64)) {
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    }
+  }
+  if (word.size() > 64) out += "...";
+  return out;
+}
+
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (is_blank(s.front()) || s.front() == '\r')) s.remove_prefix(1);
   while (!s.empty() && (is_blank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
@@ -59,7 +76,7 @@ std::string parse_command(std::string_view verb, std::string_view rest, ScriptCo
     std::string usage = std::string(verb) + " MS";
     if (std::string e = want(1, usage.c_str()); !e.empty()) return e;
     std::optional<int64_t> ms = parse_integer(args[0], 0, kMaxMilliseconds);
-    if (!ms) return "not a time in milliseconds: '" + std::string(args[0]) + "'";
+    if (!ms) return "not a time in milliseconds: '" + shown(args[0]) + "'";
     cmd.ms = static_cast<uint32_t>(*ms);
     return "";
   }
@@ -68,7 +85,7 @@ std::string parse_command(std::string_view verb, std::string_view rest, ScriptCo
     if (std::string e = want(2, "move X Y"); !e.empty()) return e;
     std::optional<int64_t> x = parse_integer(args[0], -kMaxCoordinate, kMaxCoordinate);
     std::optional<int64_t> y = parse_integer(args[1], -kMaxCoordinate, kMaxCoordinate);
-    if (!x || !y) return "not a position: '" + std::string(args[0]) + " " + std::string(args[1]) + "'";
+    if (!x || !y) return "not a position: '" + shown(args[0]) + " " + shown(args[1]) + "'";
     cmd.pos = {static_cast<int32_t>(*x), static_cast<int32_t>(*y)};
     return "";
   }
@@ -79,7 +96,7 @@ std::string parse_command(std::string_view verb, std::string_view rest, ScriptCo
     if (args.size() - i == 2) {
       std::optional<int64_t> x = parse_integer(args[i], -kMaxCoordinate, kMaxCoordinate);
       std::optional<int64_t> y = parse_integer(args[i + 1], -kMaxCoordinate, kMaxCoordinate);
-      if (!x || !y) return "not a position: '" + std::string(args[i]) + " " + std::string(args[i + 1]) + "'";
+      if (!x || !y) return "not a position: '" + shown(args[i]) + " " + shown(args[i + 1]) + "'";
       cmd.has_pos = true;
       cmd.pos = {static_cast<int32_t>(*x), static_cast<int32_t>(*y)};
     } else if (args.size() != i) {
@@ -92,7 +109,7 @@ std::string parse_command(std::string_view verb, std::string_view rest, ScriptCo
     std::string usage = std::string(verb) + " NAME";
     if (std::string e = want(1, usage.c_str()); !e.empty()) return e;
     std::optional<std::vector<uint16_t>> keys = keys_from_combo(args[0]);
-    if (!keys) return "unknown key: '" + std::string(args[0]) + "'";
+    if (!keys) return "unknown key: '" + shown(args[0]) + "'";
     cmd.keys = std::move(*keys);
     return "";
   }
@@ -120,7 +137,7 @@ std::string parse_command(std::string_view verb, std::string_view rest, ScriptCo
     cmd.text = std::string(file);
     return "";
   }
-  return "unknown command '" + std::string(verb) + "'";
+  return "unknown command '" + shown(verb) + "'";
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ TEST(Script, MistakesNameTheirLine) {
       {"type caf\xe9", "s:1: no key of a US keyboard types '\\xe9'"},
       {"snapshot", "s:1: usage: snapshot FILE.png"},
       {"wait 1\nwait 2\nkeyup", "s:3: usage: keyup NAME"},
+      {"\x1b[2J\x01", "s:1: unknown command '\\x1b[2J\\x01'"},  // shown, not sent to the terminal
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.script);
