@@ -285,11 +285,18 @@ TEST(ProfileWrite, TwoProcessesWritingAtOnceLoseNothing) {
   TempPlatform tp;
   constexpr int kKeys = 500;
   std::string drive_c = tp.drive_c().string();
+  // Both children wait on a pipe until the parent closes it, so that their writes overlap.
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
   pid_t children[2];
   for (int c = 0; c < 2; ++c) {
     children[c] = ::fork();
     ASSERT_GE(children[c], 0);
     if (children[c] == 0) {
+      ::close(start[1]);
+      char byte;
+      while (::read(start[0], &byte, 1) > 0) {
+      }
       Config cfg;
       cfg.drive_c = drive_c;
       Platform p(cfg, backend::Backend{});
@@ -303,6 +310,8 @@ TEST(ProfileWrite, TwoProcessesWritingAtOnceLoseNothing) {
       ::_exit(failures ? 1 : 0);
     }
   }
+  ::close(start[0]);
+  ::close(start[1]);
   for (pid_t child : children) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
