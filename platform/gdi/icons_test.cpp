@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/gdi/gdi_test_support.h"
+#include "platform/gdi/png_golden.h"
+#include "platform/gdi/surface_dc.h"
 
 using platform::gdi::testing::ColorDc;
 using platform::gdi::testing::TestPlatform;
@@ -74,6 +78,20 @@ TEST(GdiIcons, DrawIconClipsAtTheEdges) {
   EXPECT_TRUE(reddish(dc.at(0, 10 - 16 + 16))) << "the lower-right quarter is drawn";
   EXPECT_EQ(dc.at(19, 19), kDesk);
   EXPECT_TRUE(DrawIcon(dc.dc, 500, -500, icon));
+}
+
+// The five system icons side by side on the desk colour, against the golden a reviewer approved.
+TEST(GdiIcons, SystemIconsMatchTheirGolden) {
+  TestPlatform tp;
+  platform::Surface sheet(5 * 40, 40, kDesk);
+  HDC dc = platform::gdi::create_surface_dc(&sheet, {0, 0}, sheet.bounds());
+  LPCSTR ids[] = {IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK};
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(DrawIcon(dc, 4 + 40 * i, 4, LoadIcon(HINSTANCE(), ids[i])));
+  platform::gdi::release_surface_dc(dc);
+  std::string report;
+  EXPECT_TRUE(platform::gdi::matches_golden(sheet, std::string(LARKSAV_SOURCE_DIR) + "/platform/gdi/testdata/system_icons.png",
+                                            std::string(LARKSAV_BINARY_DIR) + "/system_icons.diff.png", &report))
+      << report << " (diff picture: system_icons.diff.png in the build directory)";
 }
 
 }  // namespace
