@@ -151,6 +151,17 @@ HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, D
       d.default_id = item.id;
   }
 
+  // Group boxes let clicks through to the controls inside them (Windows' group boxes are transparent
+  // to hit-testing): they go to the bottom of the controls' z-order.
+  if (DialogData* live = find_dialog(dialog)) {
+    std::vector<uint16_t> controls = live->controls;
+    for (uint16_t c : controls) {
+      ControlData* data = find_control(HWND(c));
+      if (data && data->kind == ControlKind::Button && (GetWindowLong(HWND(c), GWL_STYLE) & 0x0F) == BS_GROUPBOX)
+        SetWindowPos(HWND(c), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+  }
+
   HWND first = GetNextDlgTabItem(dialog, HWND(), FALSE);
   LRESULT set_focus = SendMessage(dialog, WM_INITDIALOG, first.value, param);
   DialogData* live = find_dialog(dialog);
