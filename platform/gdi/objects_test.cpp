@@ -278,4 +278,27 @@ TEST(GdiObjects, BitmapSizeCaps) {
   DeleteDC(dc);
 }
 
+TEST(GdiObjects, TwoPlatformsKeepTheirObjectsApart) {
+  platform::Platform a{platform::Config{}, platform::backend::Backend{}};
+  platform::Platform b{platform::Config{}, platform::backend::Backend{}};
+  HBRUSH brush;
+  {
+    platform::ScopedPlatform in_a(a);
+    brush = CreateSolidBrush(RGB(1, 2, 3));
+  }
+  {
+    platform::ScopedPlatform in_b(b);
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    ASSERT_EQ(pen.value, brush.value) << "both tables hand out the same first handle";
+    RECT r{0, 0, 1, 1};
+    ColorDc dc(1, 1);
+    EXPECT_EQ(FillRect(dc.dc, &r, brush), 0) << "b's object under that number is a pen";
+    EXPECT_TRUE(DeleteObject(pen));
+  }
+  {
+    platform::ScopedPlatform in_a(a);
+    EXPECT_TRUE(DeleteObject(brush));
+  }
+}
+
 }  // namespace
