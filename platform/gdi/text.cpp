@@ -247,8 +247,8 @@ int WINAPI DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
   if (format & DT_CALCRECT) {
     int widest = 0;
     for (const Line& l : lines) widest = std::max(widest, l.width);
-    rect->right = static_cast<int16_t>(rect->left + widest);
-    rect->bottom = static_cast<int16_t>(rect->top + total);
+    rect->right = static_cast<int16_t>(std::min(rect->left + widest, 0x7FFF));
+    rect->bottom = static_cast<int16_t>(std::min(rect->top + total, 0x7FFF));
     return total;
   }
   DrawTarget t;
