@@ -156,6 +156,52 @@ void BM_CreateDIBitmap8(benchmark::State& st, DWORD compression) {
 BENCHMARK_CAPTURE(BM_CreateDIBitmap8, rgb, BI_RGB)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CreateDIBitmap8, rle8, BI_RLE8)->Arg(4096)->Unit(benchmark::kMillisecond);
 
+void BM_CreateDIBitmap24(benchmark::State& st) {
+  Bench b;
+  const int side = static_cast<int>(st.range(0));
+  BITMAPINFOHEADER h{};
+  h.biSize = 40;
+  h.biWidth = side;
+  h.biHeight = side;
+  h.biPlanes = 1;
+  h.biBitCount = 24;
+  std::vector<uint8_t> bits(static_cast<size_t>(side) * 3 * side);
+  for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i * 13);
+  h.biSizeImage = static_cast<DWORD>(bits.size());
+  for (auto _ : st) {
+    HBITMAP bm = CreateDIBitmap(HDC(), &h, CBM_INIT, bits.data(), reinterpret_cast<const BITMAPINFO*>(&h),
+                                DIB_RGB_COLORS);
+    benchmark::DoNotOptimize(bm);
+    DeleteObject(bm);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0) * st.range(0));
+}
+BENCHMARK(BM_CreateDIBitmap24)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+// The lower bound of a 24-bit conversion: repacking three bytes into a pixel, into fresh memory.
+void BM_RepackFresh(benchmark::State& st) {
+  const size_t n = static_cast<size_t>(st.range(0)) * st.range(0);
+  std::vector<uint8_t> src(n * 3);
+  for (auto _ : st) {
+    std::unique_ptr<uint32_t[]> out(new uint32_t[n]);
+    for (size_t i = 0; i < n; ++i) out[i] = src[3 * i] | (src[3 * i + 1] << 8) | (uint32_t(src[3 * i + 2]) << 16);
+    benchmark::DoNotOptimize(out.get());
+  }
+  st.SetItemsProcessed(st.iterations() * n);
+}
+BENCHMARK(BM_RepackFresh)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+// The dialog's logo: a 255x283 picture stretched into its 142x170 frame in the default mode.
+void BM_StretchLogo(benchmark::State& st) {
+  Bench b;
+  MemoryDc src(255, 283), dst(142, 170);
+  for (auto _ : st) {
+    StretchBlt(dst.dc, 0, 0, 142, 170, src.dc, 0, 0, 255, 283, SRCCOPY);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_StretchLogo);
+
 // The lower bound: a palette lookup loop into freshly allocated pixels.
 void BM_PaletteLookupFresh(benchmark::State& st) {
   const size_t n = static_cast<size_t>(st.range(0)) * st.range(0);
