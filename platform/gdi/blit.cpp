@@ -177,16 +177,15 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
   SourceConverter conv(*d, dt.mono, *s, st.mono);
   const int sbw = sb.width();
   std::vector<uint32_t> line(static_cast<size_t>(sbw)), acc(static_cast<size_t>(sbw));
-  std::vector<uint32_t> out(static_cast<size_t>(r.width()));
-  std::vector<uint8_t> have(out.size());
+  const size_t out_width = static_cast<size_t>(r.width());
   const uint32_t start = mode == WHITEONBLACK ? 0u : 0xFFFFFFFFu;
   // The destination may be the source: compose every row before writing any.
-  std::vector<uint32_t> composed(static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()));
+  std::vector<uint32_t> composed(out_width * static_cast<size_t>(r.height()));
   std::vector<uint8_t> composed_have(composed.size());
   int32_t last_a = -1, last_b = -1;
   for (int32_t row = r.top; row < r.bottom; ++row) {
     int32_t ra = r0[row - r.top], rb = r1[row - r.top];
-    size_t base = static_cast<size_t>(row - r.top) * out.size();
+    size_t base = static_cast<size_t>(row - r.top) * out_width;
     if (ra >= rb) continue;
     if (ra != last_a || rb != last_b) {
       std::fill(acc.begin(), acc.end(), start);
@@ -200,7 +199,7 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
       last_a = ra;
       last_b = rb;
     }
-    for (size_t i = 0; i < out.size(); ++i) {
+    for (size_t i = 0; i < out_width; ++i) {
       int32_t a = c0[i], b = c1[i];
       if (a >= b) continue;
       uint32_t v = start;
@@ -210,14 +209,14 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
     }
   }
   for (int32_t row = r.top; row < r.bottom; ++row) {
-    size_t base = static_cast<size_t>(row - r.top) * out.size();
+    size_t base = static_cast<size_t>(row - r.top) * out_width;
     uint32_t* drow = dt.surface->row(row) + r.left;
     // Runs of drawn pixels go through the ROP kernel; undrawn ones (outside the source) stay.
     size_t i = 0;
-    while (i < out.size()) {
+    while (i < out_width) {
       if (!composed_have[base + i]) { ++i; continue; }
       size_t j = i;
-      while (j < out.size() && composed_have[base + j]) ++j;
+      while (j < out_width && composed_have[base + j]) ++j;
       rop_row(code, drow + i, composed.data() + base + i, pattern, static_cast<int>(j - i));
       i = j;
     }
