@@ -308,3 +308,71 @@ TEST_F(DialogBoxTest, OwnersTimerKeepsTickingInsideTheLoop) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+// A window that opens the small dialog from its handling of a pointer movement, as the saver's
+// close request does; the keys typed right after reach the dialog's edit, none of them lost.
+std::string g_typed;
+LRESULT CALLBACK opener_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_MOUSEMOVE && g_seen && !g_seen->dialog) {
+    g_seen->on_command = nullptr;
+    dialog_box_indirect(HINSTANCE(), small_dialog(kDialogStyle & ~WS_VISIBLE), w, recording_proc, 0, "2001", true);
+  }
+  return DefWindowProc(w, m, wp, lp);
+}
+
+TEST_F(DialogBoxTest, KeysTypedWhileItOpensReachIt) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = opener_proc;
+  wc.lpszClassName = "Opener";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND saver = CreateWindowEx(0, "Opener", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(), HMENU(), HINSTANCE(),
+                              nullptr);
+  SetFocus(saver);
+  in().then([] {});
+  backend::Event move;
+  move.kind = backend::EventKind::PointerMove;
+  move.pos = {300, 300};
+  in().steps.push_back(move);
+  in().type("wrong");
+  in().then([&] {
+    g_typed = window_text(GetDlgItem(seen.dialog, 101));
+    EndDialog(seen.dialog, 0);
+    PostMessage(seen.dialog, WM_NULL, 0, 0);
+  });
+  MSG m;
+  while (!seen.dialog && GetMessage(&m, HWND(), 0, 0)) DispatchMessage(&m);
+  EXPECT_EQ(g_typed, "wrong");
+  DestroyWindow(saver);
+}
+
+}  // namespace
+}  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST_F(DialogBoxTest, ClicksReachControlsInsideAGroupBox) {
+  TemplateBuilder b(kDialogStyle, 10, 10, 200, 80, "Groups");
+  b.item(4, 4, 190, 50, -1, BS_GROUPBOX, kButton, "Options");
+  b.item(10, 20, 80, 12, 108, BS_AUTOCHECKBOX | WS_TABSTOP, kButton, "&Protected");
+  b.item(100, 20, 60, 14, 109, BS_PUSHBUTTON | WS_TABSTOP, kButton, "&Set...");
+  UINT checked = 0;
+  in().then([&] {
+    for (int id : {108, 109}) {
+      RECT r;
+      GetWindowRect(GetDlgItem(seen.dialog, id), &r);
+      in().click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    }
+    in().then([&] { checked = IsDlgButtonChecked(seen.dialog, 108); });
+  });
+  end_with(in(), 0);
+  run(b.bytes());
+  EXPECT_EQ(seen.commands, (std::vector<int>{108, 109}));
+  EXPECT_EQ(checked, 1u);
+}
+
+}  // namespace
+}  // namespace platform::user
