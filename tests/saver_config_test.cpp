@@ -1,0 +1,186 @@
+// The configuration dialog and the change-password dialog, headless: what they show, what OK writes
+// to control.ini and in which order, and the password flows.
+
+#include <gtest/gtest.h>
+
+#include "tests/saver_scenario_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using saver_scenario::RunResult;
+
+// The keys of the profile writes, in order, as "section/key=value".
+std::vector<std::string> Writes(const RunResult& r) {
+  std::vector<std::string> writes;
+  for (const std::string& l : r.With("profile-write")) {
+    auto field = [&](const std::string& name) {
+      size_t at = l.find(name + "=");
+      if (at == std::string::npos) return std::string();
+      std::string rest = l.substr(at + name.size() + 1);
+      if (rest[0] == '"') return rest.substr(1, rest.find('"', 1) - 1);
+      return rest.substr(0, rest.find(' '));
+    };
+    writes.push_back(field("section") + "/" + field("key") + "=" + field("value"));
+  }
+  return writes;
+}
+
+class SaverConfig : public saver_scenario::Scenario {};
+
+TEST_F(SaverConfig, OkWritesTheFiveSettingsInOrder) {
+  RunResult r = Run("wait 100\nkey Enter\nwait 100\n", "/c");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.Text().find("id=101 text=\"50\""), std::string::npos) << r.Text();
+  EXPECT_NE(r.Text().find("id=105 text=\"3\""), std::string::npos);
+  EXPECT_NE(r.Text().find("id=106 check=1"), std::string::npos);
+  std::vector<std::string> expected = {
+      "ScreenSaver.Wavelark/TripOut=0", "ScreenSaver.Wavelark/Gravity=3", "ScreenSaver.Wavelark/Sound=1",
+      "ScreenSaver.Wavelark/PWProtected=0", "ScreenSaver.Wavelark/Speed=50"};
+  EXPECT_EQ(Writes(r), expected);
+  std::string ini = Get("control.ini");
+  EXPECT_EQ(ini.find("LogoFile"), std::string::npos);
+  EXPECT_EQ(ini.find("FractalFile"), std::string::npos);
+}
+
+TEST_F(SaverConfig, CancelWritesNothing) {
+  for (const char* command : {"/c", "", "/s /c"}) {
+    SCOPED_TRACE(command);
+    RunResult r = Run("wait 100\nkey Escape\nwait 100\n", command);
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(r.With("dialog-shown").size(), 1u) << r.Text();
+    EXPECT_NE(r.With("dialog-shown")[0].find("template=2003"), std::string::npos);
+    EXPECT_TRUE(Writes(r).empty());
+  }
+}
+
+TEST_F(SaverConfig, NegativeGravityIsShownWithItsSignAndWrittenBack) {
+  Ini("Gravity=65533\r\n");
+  RunResult r = Run("wait 100\nkey Enter\nwait 100\n", "/c");
+  EXPECT_NE(r.Text().find("id=105 text=\"-3\""), std::string::npos) << r.Text();
+  EXPECT_EQ(Writes(r)[1], "ScreenSaver.Wavelark/Gravity=65533");
+}
+
+TEST_F(SaverConfig, LettersInTheTimeIntervalGiveZero) {
+  // The time interval field has the focus with its text selected: typing replaces it.
+  RunResult r = Run("wait 100\ntype ab\nkey Enter\nwait 100\n", "/c");
+  ASSERT_EQ(Writes(r).size(), 5u) << r.Text();
+  EXPECT_EQ(Writes(r)[4], "ScreenSaver.Wavelark/Speed=0");
+}
+
+TEST_F(SaverConfig, ProtectionCheckBoxEnablesSetPasswordAndCancelKeepsTheFile) {
+  Ini("PWProtected=0\r\n");
+  RunResult r = Run("wait 100\nkey Alt+p\nwait 100\nkey Escape\nwait 100\n", "/c");
+  std::vector<std::string> enables = r.With("enabled=");
+  ASSERT_GE(enables.size(), 2u) << r.Text();
+  EXPECT_NE(enables.back().find("enabled=1"), std::string::npos) << "Set Password follows the check box";
+  EXPECT_NE(Get("control.ini").find("PWProtected=0"), std::string::npos);
+  EXPECT_TRUE(Writes(r).empty());
+}
+
+TEST_F(SaverConfig, F1ShowsTheHelpNotice) {
+  RunResult r = Run("wait 100\nkey F1\nwait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\n", "/c");
+  std::vector<std::string> boxes = r.With("msgbox-shown");
+  ASSERT_EQ(boxes.size(), 1u) << r.Text();
+  EXPECT_NE(boxes[0].find("caption=\"Wavelark Screen Saver v1.0\" text=\"On-line help not yet implemented\" style=0x0"),
+            std::string::npos)
+      << boxes[0];
+}
+
+// Opens the change-password dialog from the configuration dialog with protection on: "&Set Password..."
+// is the sixth tab stop (the time interval, gravity, sound, OK, Cancel, then it).
+const char kOpenChangePassword[] = "wait 100\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Space\nwait 100\n";
+
+class ChangePassword : public saver_scenario::Scenario {};
+
+TEST_F(ChangePassword, FirstPasswordTypedTwiceIsStoredEncoded) {
+  Ini("PWProtected=1\r\n");
+  RunResult r = Run(std::string(kOpenChangePassword) + "key Enter\nwait 50\n" +  // Enter on empty fields: Cancel; the focus is back on OK
+                        "key Tab\nkey Tab\nkey Space\nwait 100\ntype abc\nkey Tab\ntype ABC\nkey Enter\nwait 100\nkey Escape\nwait 100\n",
+                    "/c");
+  std::vector<std::string> ended = r.With("template=2000 result=");
+  ASSERT_EQ(ended.size(), 2u) << r.Text();
+  EXPECT_NE(ended[0].find("result=0"), std::string::npos) << "Enter in the empty dialog acts as Cancel";
+  EXPECT_NE(ended[1].find("result=1"), std::string::npos);
+  EXPECT_EQ(Writes(r), std::vector<std::string>{"ScreenSaver/Password=<hidden>"} ) << "Cancel afterwards writes nothing";
+  EXPECT_NE(Get("control.ini").find("Password=kiC"), std::string::npos) << Get("control.ini");
+  std::vector<std::string> focus = r.With("focus window");
+  EXPECT_NE(focus.back().find("id=1"), std::string::npos) << "the focus is back on OK: " << focus.back();
+}
+
+TEST_F(ChangePassword, MismatchedNewPasswordsAreRefused) {
+  Ini("PWProtected=1\r\n");
+  RunResult r = Run(std::string(kOpenChangePassword) + "type abc\nkey Tab\ntype abd\nkey Enter\nwait 100\n" +
+                        "key Enter\nwait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
+                    "/c");
+  std::vector<std::string> boxes = r.With("msgbox-shown");
+  ASSERT_EQ(boxes.size(), 1u) << r.Text();
+  EXPECT_NE(boxes[0].find("caption=\"Change Password\" text=\"The values for New Password and Retype New Password "
+                          "do not match.\\n\\nTry again.\" style=0x10"),
+            std::string::npos)
+      << boxes[0];
+  EXPECT_TRUE(Writes(r).empty());
+}
+
+TEST_F(ChangePassword, WrongOldPasswordIsRefused) {
+  Ini("PWProtected=1\r\n", "Password=kiC\r\n");
+  RunResult r = Run(std::string(kOpenChangePassword) + "type abd\nkey Tab\ntype x\nkey Tab\ntype x\nkey Enter\n" +
+                        "wait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
+                    "/c");
+  std::vector<std::string> boxes = r.With("msgbox-shown");
+  ASSERT_EQ(boxes.size(), 1u) << r.Text();
+  EXPECT_NE(boxes[0].find("text=\"The value for Old Password is not correct."), std::string::npos) << boxes[0];
+  EXPECT_NE(Get("control.ini").find("Password=kiC"), std::string::npos);
+}
+
+TEST_F(ChangePassword, RightOldPasswordAndEmptyNewOnesClearThePassword) {
+  Ini("PWProtected=1\r\n", "Password=kiC\r\n");
+  RunResult r = Run(std::string(kOpenChangePassword) + "type ABC\nkey Enter\nwait 100\nkey Escape\nwait 100\n", "/c");
+  EXPECT_EQ(Writes(r), std::vector<std::string>{"ScreenSaver/Password=<hidden>"}) << r.Text();
+  std::string ini = Get("control.ini");
+  EXPECT_EQ(ini.find("kiC"), std::string::npos) << ini;
+}
+
+TEST_F(ChangePassword, AFailedWriteIsReportedAndTheDialogStaysOpen) {
+  Ini("PWProtected=1\r\n");
+  // The password cannot be written where control.ini is a directory.
+  fs::remove(Windows() / "control.ini");
+  fs::create_directory(Windows() / "control.ini");
+  // The protection flag reads as 0 there: Alt+P checks it, and "&Set Password..." comes before it.
+  RunResult r = Run(std::string("wait 100\nkey Alt+p\nkey Shift+Tab\nkey Space\nwait 100\n") +
+                        "type abc\nkey Tab\ntype abc\nkey Enter\nwait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\n"
+                        "key Escape\nwait 100\n",
+                    "/c");
+  std::vector<std::string> boxes = r.With("msgbox-shown");
+  ASSERT_EQ(boxes.size(), 1u) << r.Text();
+  EXPECT_NE(boxes[0].find("caption=\"Change Password\" text=\"The new password could not be saved to control.ini.\" "
+                          "style=0x10"),
+            std::string::npos)
+      << boxes[0];
+  std::vector<std::string> ended = r.With("template=2000 result=");
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_NE(ended[0].find("result=0"), std::string::npos) << "the dialog stayed open until Cancel";
+}
+
+TEST_F(ChangePassword, HelpOpensTopic9000AndClosesWithTheDialog) {
+  Ini("PWProtected=1\r\n");
+  RunResult r = Run(std::string(kOpenChangePassword) + "key Alt+h\nwait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
+                    "/c");
+  ASSERT_EQ(r.With("help-opened").size(), 1u) << r.Text();
+  EXPECT_NE(r.With("help-opened")[0].find("9000"), std::string::npos) << r.With("help-opened")[0];
+  EXPECT_EQ(r.With("help-closed").size(), 1u) << "Cancel quits the help it started";
+}
+
+TEST_F(ChangePassword, WithoutTheHelpFileTheNoticeShows) {
+  Ini("PWProtected=1\r\n");
+  // A directory where the help file would be: the host copies nothing over it, and it opens no help.
+  fs::create_directory(Windows() / "control.hlp");
+  RunResult r = Run(std::string(kOpenChangePassword) + "key Alt+h\nwait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\n"
+                        "key Escape\nwait 100\n",
+                    "/c");
+  std::vector<std::string> boxes = r.With("msgbox-shown");
+  ASSERT_FALSE(boxes.empty()) << r.Text();
+  EXPECT_NE(boxes[0].find("text=\"Not enough memory to start Help."), std::string::npos) << boxes[0];
+}
+
+}  // namespace

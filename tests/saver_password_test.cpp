@@ -1,0 +1,129 @@
+// Password protection in the running saver: the unlock dialog and its notice, headless.
+
+#include <gtest/gtest.h>
+
+#include "tests/saver_scenario_support.h"
+
+namespace {
+
+using saver_scenario::RunResult;
+
+class SaverPassword : public saver_scenario::Scenario {
+ protected:
+  // Protection on, the stored password being the encoded form of "abc".
+  void Protect(const std::string& stored = "kiC") { Ini("PWProtected=1\r\n", "Password=" + stored + "\r\n"); }
+  static std::string Ended(const RunResult& r, int templateId) {
+    std::vector<std::string> ended = r.With("dialog-ended");
+    std::string results;
+    for (const std::string& l : ended) {
+      if (l.find("template=" + std::to_string(templateId) + " ") != std::string::npos) {
+        results += l.substr(l.find("result=") + 7) + " ";
+      }
+    }
+    return results;
+  }
+};
+
+TEST_F(SaverPassword, WithoutProtectionAKeyEndsTheSaver) {
+  RunResult r = Run("wait 200\nkey Shift\nwait 100\n", "/s");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.With("dialog-shown").empty());
+}
+
+TEST_F(SaverPassword, TheRightPasswordInAnyCaseUnlocks) {
+  for (const char* typed : {"abc", "ABC", "aBc"}) {
+    SCOPED_TRACE(typed);
+    Protect();
+    RunResult r = Run(std::string("wait 200\nkey a\nwait 100\ntype ") + typed + "\nkey Enter\nwait 100\n", "/s");
+    EXPECT_EQ(r.code, 0) << r.Text();
+    ASSERT_EQ(r.With("dialog-shown").size(), 1u);
+    EXPECT_NE(r.With("dialog-shown")[0].find("template=2001 caption=\"Wavelark Screen Saver v1.0\""),
+              std::string::npos);
+    EXPECT_EQ(Ended(r, 2001), "1 ");
+    EXPECT_EQ(r.Text().find(typed), std::string::npos) << "a typed password never shows";
+    EXPECT_NE(r.With("id=107 text=").back().find("text=\"***\""), std::string::npos) << "shown as asterisks";
+  }
+}
+
+TEST_F(SaverPassword, AWrongPasswordBringsTheNoticeAndTheSaverRunsOn) {
+  Protect();
+  RunResult r = Run("wait 200\nkey a\nwait 100\ntype abd\nkey Enter\nwait 100\nkey Enter\nwait 500\n", "/s");
+  EXPECT_EQ(r.code, 124) << "still running when the script ends\n" << r.Text();
+  std::vector<std::string> shown = r.With("dialog-shown");
+  ASSERT_EQ(shown.size(), 2u) << r.Text();
+  EXPECT_NE(shown[1].find("template=2002 caption=\"Wavelark Screen Saver v1.0\""), std::string::npos);
+  EXPECT_EQ(Ended(r, 2002), "1 ");
+  EXPECT_EQ(Ended(r, 2001), "0 ");
+}
+
+TEST_F(SaverPassword, CancelAndEscapeReturnToTheSaver) {
+  for (const char* how : {"key Escape", "key Tab\nkey Tab\nkey Space"}) {
+    SCOPED_TRACE(how);
+    Protect();
+    RunResult r = Run(std::string("wait 200\nkey a\nwait 100\ntype abc\n") + how + "\nwait 300\n", "/s");
+    EXPECT_EQ(r.code, 124) << r.Text();
+    EXPECT_EQ(Ended(r, 2001), "0 ");
+    EXPECT_TRUE(r.With("template=2002").empty());
+  }
+}
+
+TEST_F(SaverPassword, WithNoStoredPasswordOnlyAnEmptyEntryUnlocks) {
+  Ini("PWProtected=1\r\n");
+  RunResult typed = Run("wait 200\nkey a\nwait 100\ntype x\nkey Enter\nwait 100\nkey Enter\nwait 200\n", "/s");
+  EXPECT_EQ(typed.code, 124);
+  EXPECT_EQ(Ended(typed, 2002), "1 ");
+  RunResult empty = Run("wait 200\nkey a\nwait 100\nkey Enter\nwait 100\n", "/s");
+  EXPECT_EQ(empty.code, 0) << empty.Text();
+}
+
+TEST_F(SaverPassword, SwitchingAwayDoesNothingWhileTheDialogIsUp) {
+  Protect();
+  RunResult r = Run(
+      "wait 200\nkey a\nwait 100\nkey Alt+F4\nkey Ctrl+Escape\nkey Alt+Escape\nkey Alt+Shift+Escape\nwait 100\n"
+      "type abc\nkey Enter\nwait 100\n",
+      "/s");
+  EXPECT_EQ(r.code, 0) << r.Text();
+  EXPECT_EQ(Ended(r, 2001), "1 ") << "the dialog stayed up until the password";
+  EXPECT_EQ(r.With("id=0xF060 state=grayed").size(), 1u) << "the Close item is greyed";
+}
+
+TEST_F(SaverPassword, TheFieldTakesAtMostTwentyCharacters) {
+  Protect();
+  RunResult r = Run("wait 200\nkey a\nwait 100\ntype abcdefghijklmnopqrstuvwxy\nwait 100\n", "/s");
+  std::vector<std::string> shown = r.With("id=107 text=");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back().find("text=\"" + std::string(20, '*') + "\""), std::string::npos) << shown.back();
+}
+
+TEST_F(SaverPassword, TheDialogIsCentredOnTheScreen) {
+  // A one-pixel black logo: the dialog is all that is not black on the snapshot.
+  using namespace dib_testing;
+  Info info;
+  info.width = 1;
+  info.height = 1;
+  info.clrUsed = 1;
+  Put("DOT.BMP", FileHeader(0) + InfoHeader(info) + std::string(4, '\0') + std::string(4, '\0'));
+  Ini("PWProtected=1\r\nLogoFile=C:\\WINDOWS\\DOT.BMP\r\n", "Password=kiC\r\n");
+  for (const char* size : {"1024x768", "1023x767"}) {
+    SCOPED_TRACE(size);
+    RunResult r = Run("wait 200\nkey a\nwait 100\nsnapshot " + Snapshot("centre.png") + "\n", "/s",
+                      std::string("--size ") + size);
+    platform::Surface s = ReadPng(Snapshot("centre.png"));
+    int left = s.width, right = -1, top = s.height, bottom = -1;
+    for (int y = 0; y < s.height; ++y) {
+      for (int x = 0; x < s.width; ++x) {
+        if (s.at(x, y) == 0) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GE(right, left) << r.Text();
+    int w = right - left + 1, h = bottom - top + 1;
+    EXPECT_EQ(left, s.width / 2 - w / 2);
+    EXPECT_EQ(top, s.height / 2 - h / 2);
+  }
+}
+
+}  // namespace
