@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-dejavu-core fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick sox libxdamage-dev
+  xvfb xdotool x11-utils imagemagick sox libxdamage-dev openbox
   clang libclang-rt-14-dev
 )
 

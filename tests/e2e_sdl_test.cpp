@@ -90,6 +90,51 @@ class EndToEnd : public ::testing::Test {
     return "";
   }
 
+  // Starts a window manager (openbox) on the server and waits until it has taken over; false when
+  // there is none to start.
+  bool start_window_manager() {
+    if (!on_path("openbox") || !on_path("xprop")) return false;
+    RunOptions o;
+    o.env = {"DISPLAY=" + display()};
+    o.timeout_ms = 24 * 3600 * 1000;
+    m_wm = std::make_unique<Child>("/usr/bin/env", std::vector<std::string>{"openbox"}, o);
+    for (int i = 0; i < 100; ++i) {
+      RunOptions q;
+      q.env = {"DISPLAY=" + display()};
+      RunResult r = larksav_test::run("/usr/bin/env", {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, q);
+      if (r.out.find("window id") != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // The protected saver: a key brings the password dialog, drawn on the real screen above the
+  // full-screen window, which takes the keyboard; Enter on the empty field matches the empty
+  // stored password and the saver ends with 0.
+  void unlock_protected_saver() {
+    write_control_ini("[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n");
+    std::unique_ptr<Child> saver = start({"/s"});
+    ASSERT_FALSE(find_window("^larksav$").empty()) << "no saver window appeared";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool(display(), {"key", "space"});
+    ASSERT_TRUE(saver->wait_for_output("dialog-shown", 15000)) << saver->out();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // presented at the next idle moment
+
+    std::optional<Box> dialog = created_rect(saver->out(), "class=\"#32770\"");
+    ASSERT_TRUE(dialog.has_value()) << saver->out();
+    // The caption bar is drawn where the platform put the dialog: not the saver's black.
+    std::string caption = screen_pixel(display(), (dialog->left + dialog->right) / 2, dialog->top + 8);
+    EXPECT_FALSE(caption.empty());
+    EXPECT_NE(caption, "#000000");
+
+    xdotool(display(), {"type", "ab"});
+    ASSERT_TRUE(saver->wait_for_output("text=\"**\"", 15000)) << saver->out();  // shown as asterisks
+    xdotool(display(), {"key", "BackSpace", "BackSpace", "Return"});
+    RunResult r = saver->finish();
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("template=2001 result=1"), std::string::npos) << r.out;
+  }
+
   void write_control_ini(const std::string& text) {
     std::filesystem::create_directories(m_dir.file("c/WINDOWS"));
     std::ofstream(m_dir.file("c/WINDOWS/control.ini"), std::ios::binary) << text;
@@ -97,6 +142,7 @@ class EndToEnd : public ::testing::Test {
 
  private:
   std::unique_ptr<Xvfb> m_x;
+  std::unique_ptr<Child> m_wm;  // ends before the server
   TempDir m_dir;
 };
 
@@ -118,30 +164,11 @@ TEST_F(EndToEnd, SaverFillsTheScreenAndAKeyEndsIt) {
   EXPECT_NE(r.out.find("exit code=0"), std::string::npos) << r.out;
 }
 
-// With protection on, the password dialog is drawn on the real screen above the full-screen saver
-// and takes the keyboard: Enter on the empty field matches the empty stored password.
-TEST_F(EndToEnd, PasswordDialogShowsOverTheSaverAndTakesTheKeyboard) {
-  write_control_ini("[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n");
-  std::unique_ptr<Child> saver = start({"/s"});
-  ASSERT_FALSE(find_window("^larksav$").empty()) << "no saver window appeared";
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  xdotool(display(), {"key", "space"});
-  ASSERT_TRUE(saver->wait_for_output("dialog-shown", 15000)) << saver->out();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // presented at the next idle moment
+TEST_F(EndToEnd, PasswordDialogShowsOverTheSaverAndTakesTheKeyboard) { unlock_protected_saver(); }
 
-  std::optional<Box> dialog = created_rect(saver->out(), "class=\"#32770\"");
-  ASSERT_TRUE(dialog.has_value()) << saver->out();
-  // The caption bar is drawn where the platform put the dialog: not the saver's black.
-  std::string caption = screen_pixel(display(), (dialog->left + dialog->right) / 2, dialog->top + 8);
-  EXPECT_FALSE(caption.empty());
-  EXPECT_NE(caption, "#000000");
-
-  xdotool(display(), {"type", "ab"});
-  ASSERT_TRUE(saver->wait_for_output("text=\"**\"", 15000)) << saver->out();  // shown as asterisks
-  xdotool(display(), {"key", "BackSpace", "BackSpace", "Return"});
-  RunResult r = saver->finish();
-  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("template=2001 result=1"), std::string::npos) << r.out;
+TEST_F(EndToEnd, PasswordDialogShowsOverTheSaverUnderAWindowManager) {
+  if (!start_window_manager()) GTEST_SKIP() << "openbox is not installed";
+  unlock_protected_saver();
 }
 
 // Configuration mode: the dialog is an ordinary desktop window at the dialog's own place, and a
