@@ -1,6 +1,6 @@
 // SDL's audio device through SDL's "disk" driver, which writes what it plays to a file: a real clip
-// comes out as the clip's samples, a sound in another format comes out converted, and a stopped
-// sound is not played on.
+// comes out as the clip's samples, a sound in another format comes out converted, a stopped sound
+// is not played on, and without a device nothing breaks.
 
 #include "platform/backend/sdl/sdl_audio.h"
 
@@ -124,6 +124,18 @@ TEST(SdlAudio, ConvertsAnotherFormatAndStopsAtOnce) {
   for (size_t i = at; i < samples.size(); ++i) loud += std::abs(samples[i]) > 1000;
   EXPECT_LT(loud, size_t(22050 * 1.3));
   EXPECT_GT(loud, size_t(22050 * 0.6));
+}
+
+TEST(SdlAudio, WithoutADeviceIsSilentNotBroken) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    auto audio = platform::backend::make_sdl_audio();
+    const std::vector<uint8_t> samples(2000, 0x80);
+    EXPECT_FALSE(audio->play({22050, 1, 8}, samples));
+    EXPECT_FALSE(audio->play({22050, 1, 8}, samples));  // not asked again, still no harm
+    audio->stop();
+  }
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
