@@ -15,7 +15,7 @@
 namespace {
 
 using platform::mm::testing::make_wave;
-using platform::mm::testing::WaveSpec;
+using platform::mm::testing::WaveFields;
 
 struct Recording {
   std::vector<std::string> calls;
@@ -67,7 +67,7 @@ struct SoundFixture {
 
 // 100 ms of 16-bit mono at 8000 frames a second.
 std::vector<uint8_t> clip(uint8_t fill = 0x10) {
-  WaveSpec s;
+  WaveFields s;
   s.rate = 8000;
   s.data.assign(1600, fill);
   return make_wave(s);
@@ -113,7 +113,7 @@ TEST(SndPlaySound, RefusesWhatItCannotPlay) {
     std::vector<uint8_t> image;
     UINT flags;
   } rows[] = {
-      {"24-bit image", [] { WaveSpec s; s.bits = 24; return make_wave(s); }(), kAsyncMemory},
+      {"24-bit image", [] { WaveFields s; s.bits = 24; return make_wave(s); }(), kAsyncMemory},
       {"RIFF size past the 16 MiB bound", [] { auto b = clip(); b[7] = 0x01; b.resize(64); return b; }(),
        kAsyncMemory},
       {"not a RIFF image", std::vector<uint8_t>(64, 'x'), kAsyncMemory},

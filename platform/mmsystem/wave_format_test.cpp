@@ -12,35 +12,35 @@ namespace platform::mm {
 namespace {
 
 using testing::make_wave;
-using testing::WaveSpec;
+using testing::WaveFields;
 
 TEST(WaveFormat, PlayableImages) {
   struct Row {
     const char* name;
-    std::function<void(WaveSpec&)> change;
+    std::function<void(WaveFields&)> change;
     uint32_t rate;
     uint16_t channels, bits;
     size_t sample_bytes;
   } rows[] = {
-      {"16-bit mono", [](WaveSpec&) {}, 22050, 1, 16, 8},
-      {"8-bit mono", [](WaveSpec& s) { s.bits = 8; }, 22050, 1, 8, 8},
-      {"16-bit stereo", [](WaveSpec& s) { s.channels = 2; }, 22050, 2, 16, 8},
-      {"8-bit stereo at 11025", [](WaveSpec& s) { s.channels = 2, s.bits = 8, s.rate = 11025; }, 11025, 2, 8, 8},
-      {"lowest rate", [](WaveSpec& s) { s.rate = 8000; }, 8000, 1, 16, 8},
-      {"highest rate", [](WaveSpec& s) { s.rate = 48000; }, 48000, 1, 16, 8},
-      {"odd data size drops the partial frame", [](WaveSpec& s) { s.data.resize(9); }, 22050, 1, 16, 8},
-      {"odd 8-bit data is whole frames", [](WaveSpec& s) { s.bits = 8, s.data.resize(9); }, 22050, 1, 8, 9},
-      {"stereo 16-bit keeps whole frames", [](WaveSpec& s) { s.channels = 2, s.data.resize(10); }, 22050, 2, 16, 8},
-      {"an unknown chunk with odd size is skipped", [](WaveSpec& s) { s.extra_chunk = "LIST"; }, 22050, 1, 16, 8},
-      {"data before fmt", [](WaveSpec& s) { s.data_first = true; }, 22050, 1, 16, 8},
-      {"extended fmt chunk", [](WaveSpec& s) { s.fmt_size = 18; }, 22050, 1, 16, 8},
-      {"no samples at all", [](WaveSpec& s) { s.data.clear(); }, 22050, 1, 16, 0},
+      {"16-bit mono", [](WaveFields&) {}, 22050, 1, 16, 8},
+      {"8-bit mono", [](WaveFields& s) { s.bits = 8; }, 22050, 1, 8, 8},
+      {"16-bit stereo", [](WaveFields& s) { s.channels = 2; }, 22050, 2, 16, 8},
+      {"8-bit stereo at 11025", [](WaveFields& s) { s.channels = 2, s.bits = 8, s.rate = 11025; }, 11025, 2, 8, 8},
+      {"lowest rate", [](WaveFields& s) { s.rate = 8000; }, 8000, 1, 16, 8},
+      {"highest rate", [](WaveFields& s) { s.rate = 48000; }, 48000, 1, 16, 8},
+      {"odd data size drops the partial frame", [](WaveFields& s) { s.data.resize(9); }, 22050, 1, 16, 8},
+      {"odd 8-bit data is whole frames", [](WaveFields& s) { s.bits = 8, s.data.resize(9); }, 22050, 1, 8, 9},
+      {"stereo 16-bit keeps whole frames", [](WaveFields& s) { s.channels = 2, s.data.resize(10); }, 22050, 2, 16, 8},
+      {"an unknown chunk with odd size is skipped", [](WaveFields& s) { s.extra_chunk = "LIST"; }, 22050, 1, 16, 8},
+      {"data before fmt", [](WaveFields& s) { s.data_first = true; }, 22050, 1, 16, 8},
+      {"extended fmt chunk", [](WaveFields& s) { s.fmt_size = 18; }, 22050, 1, 16, 8},
+      {"no samples at all", [](WaveFields& s) { s.data.clear(); }, 22050, 1, 16, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    WaveSpec spec;
-    r.change(spec);
-    const std::vector<uint8_t> image = make_wave(spec);
+    WaveFields fields;
+    r.change(fields);
+    const std::vector<uint8_t> image = make_wave(fields);
     const WaveParse w = parse_wave(image);
     ASSERT_TRUE(w) << w.error;
     EXPECT_EQ(w.image.format.rate, r.rate);
@@ -62,21 +62,21 @@ TEST(WaveFormat, RefusedImages) {
   // Offsets in the plain image: RIFF 0, WAVE 8, "fmt " 12, its body 20, "data" 36, samples 44.
   struct Row {
     const char* name;
-    std::function<void(WaveSpec&)> spec;
+    std::function<void(WaveFields&)> fields;
     std::function<void(std::vector<uint8_t>&)> bytes;
   } rows[] = {
-      {"float samples", [](WaveSpec& s) { s.tag = 3; }, {}},
-      {"extensible format", [](WaveSpec& s) { s.tag = 0xFFFE; }, {}},
-      {"24-bit", [](WaveSpec& s) { s.bits = 24; }, {}},
-      {"4-bit", [](WaveSpec& s) { s.bits = 4; }, {}},
-      {"zero channels", [](WaveSpec& s) { s.channels = 0; }, {}},
-      {"three channels", [](WaveSpec& s) { s.channels = 3; }, {}},
-      {"rate too low", [](WaveSpec& s) { s.rate = 7999; }, {}},
-      {"rate too high", [](WaveSpec& s) { s.rate = 48001; }, {}},
-      {"block alignment wrong", [](WaveSpec& s) { s.block_align = 4; }, {}},
-      {"short fmt chunk", [](WaveSpec& s) { s.fmt_size = 14; }, {}},
-      {"no fmt chunk", [](WaveSpec& s) { s.with_fmt = false; }, {}},
-      {"no data chunk", [](WaveSpec& s) { s.with_data = false; }, {}},
+      {"float samples", [](WaveFields& s) { s.tag = 3; }, {}},
+      {"extensible format", [](WaveFields& s) { s.tag = 0xFFFE; }, {}},
+      {"24-bit", [](WaveFields& s) { s.bits = 24; }, {}},
+      {"4-bit", [](WaveFields& s) { s.bits = 4; }, {}},
+      {"zero channels", [](WaveFields& s) { s.channels = 0; }, {}},
+      {"three channels", [](WaveFields& s) { s.channels = 3; }, {}},
+      {"rate too low", [](WaveFields& s) { s.rate = 7999; }, {}},
+      {"rate too high", [](WaveFields& s) { s.rate = 48001; }, {}},
+      {"block alignment wrong", [](WaveFields& s) { s.block_align = 4; }, {}},
+      {"short fmt chunk", [](WaveFields& s) { s.fmt_size = 14; }, {}},
+      {"no fmt chunk", [](WaveFields& s) { s.with_fmt = false; }, {}},
+      {"no data chunk", [](WaveFields& s) { s.with_data = false; }, {}},
       {"not RIFF", {}, [](std::vector<uint8_t>& b) { b[3] = 'X'; }},
       {"not WAVE", {}, [](std::vector<uint8_t>& b) { b[11] = 'X'; }},
       {"RIFF size past the image", {}, [&](std::vector<uint8_t>& b) { set32(b, 4, uint32_t(b.size() - 7)); }},
@@ -90,9 +90,9 @@ TEST(WaveFormat, RefusedImages) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    WaveSpec spec;
-    if (r.spec) r.spec(spec);
-    std::vector<uint8_t> image = make_wave(spec);
+    WaveFields fields;
+    if (r.fields) r.fields(fields);
+    std::vector<uint8_t> image = make_wave(fields);
     if (r.bytes) r.bytes(image);
     EXPECT_FALSE(parse_wave(image));
   }
@@ -114,10 +114,10 @@ TEST(WaveFormat, TruncatedAnywhereIsRefused) {
 }
 
 TEST(WaveFormat, DurationRoundsUp) {
-  WaveSpec spec;
-  spec.rate = 8000, spec.bits = 8;
-  spec.data.assign(8001, 0x80);
-  const std::vector<uint8_t> image = make_wave(spec);
+  WaveFields fields;
+  fields.rate = 8000, fields.bits = 8;
+  fields.data.assign(8001, 0x80);
+  const std::vector<uint8_t> image = make_wave(fields);
   const WaveParse w = parse_wave(image);
   ASSERT_TRUE(w);
   EXPECT_EQ(w.image.frames(), 8001u);

@@ -7,7 +7,7 @@
 
 namespace platform::mm::testing {
 
-struct WaveSpec {
+struct WaveFields {
   uint16_t tag = 1;  // WAVE_FORMAT_PCM
   uint16_t channels = 1;
   uint32_t rate = 22050;
@@ -32,7 +32,7 @@ inline void put_id(std::vector<uint8_t>& b, const char* id) {
   for (int i = 0; i < 4; ++i) b.push_back(uint8_t(id[i]));
 }
 
-inline std::vector<uint8_t> make_wave(const WaveSpec& s) {
+inline std::vector<uint8_t> make_wave(const WaveFields& s) {
   std::vector<uint8_t> fmt, data, b;
   put_id(fmt, "fmt ");
   put32(fmt, s.fmt_size);

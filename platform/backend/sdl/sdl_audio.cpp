@@ -66,7 +66,7 @@ class SdlAudio : public Audio {
     want.samples = 1024;
     want.callback = &SdlAudio::callback;
     want.userdata = this;
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_device_format, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (!m_device) return false;
     m_failed = false;
     return true;
@@ -76,7 +76,7 @@ class SdlAudio : public Audio {
                bool& in_place) {
     SDL_AudioCVT cvt;
     const int built = SDL_BuildAudioCVT(&cvt, sdl_format(format), uint8_t(format.channels), int(format.rate),
-                                        m_spec.format, m_spec.channels, m_spec.freq);
+                                        m_device_format.format, m_device_format.channels, m_device_format.freq);
     if (built < 0) return false;
     in_place = built == 0;
     if (in_place) return true;
@@ -93,7 +93,7 @@ class SdlAudio : public Audio {
   // The audio thread: runs with the device lock held.
   static void SDLCALL callback(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<SdlAudio*>(userdata);
-    std::memset(stream, self->m_spec.silence, size_t(len));
+    std::memset(stream, self->m_device_format.silence, size_t(len));
     const size_t left = self->m_playing.size() - self->m_position;
     const size_t n = std::min(left, size_t(len));
     if (n) std::memcpy(stream, self->m_playing.data() + self->m_position, n);
@@ -101,7 +101,7 @@ class SdlAudio : public Audio {
   }
 
   SDL_AudioDeviceID m_device = 0;
-  SDL_AudioSpec m_spec{};
+  SDL_AudioSpec m_device_format{};
   bool m_subsystem = false;
   bool m_failed = false;
   // Guarded by the device lock: what the callback plays (the caller's bytes or m_converted) and how
