@@ -1,5 +1,6 @@
 // Dialog units: a template's coordinates are quarters of the dialog font's average character width
 // and eighths of its height.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/user/dialog_internal.h"
@@ -57,7 +58,8 @@ BaseUnits base_units_of(HFONT font) {
 
 Rect dialog_units_to_pixels(const BaseUnits& u, int x, int y, int cx, int cy) {
   int left = mul_div(x, u.x, 4), top = mul_div(y, u.y, 8);
-  return {left, top, left + mul_div(cx, u.x, 4), top + mul_div(cy, u.y, 8)};
+  // A negative size in a damaged template makes an empty rectangle, not an inverted one.
+  return {left, top, left + std::max(0, mul_div(cx, u.x, 4)), top + std::max(0, mul_div(cy, u.y, 8))};
 }
 
 }  // namespace platform::user

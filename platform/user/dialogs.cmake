@@ -18,6 +18,7 @@ target_sources(larksav_platform PRIVATE
 
 larksav_add_test(dialog_manager_test
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/control_look_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_box_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_items_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_keyboard_test.cpp
