@@ -333,3 +333,43 @@ TEST(CreateWindow, WindowLargerThanAnyScreenWorksClipped) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST(Compositor, BackendLearnsEachTopLevelWindowsKind) {
+  struct Row {
+    const char* name;
+    DWORD style;
+    DWORD ex_style;
+    Rect rect;
+    backend::TopLevelKind kind;
+  };
+  const Row rows[] = {
+      {"full-screen topmost popup", WS_POPUP, WS_EX_TOPMOST, {0, 0, 640, 480}, backend::TopLevelKind::Fullscreen},
+      {"full-screen popup, not topmost", WS_POPUP, 0, {0, 0, 640, 480}, backend::TopLevelKind::Popup},
+      {"small topmost popup", WS_POPUP, WS_EX_TOPMOST, {0, 0, 100, 100}, backend::TopLevelKind::Popup},
+      {"captioned window", WS_POPUP | WS_CAPTION, 0, {10, 10, 110, 60}, backend::TopLevelKind::Dialog},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPlatform t;
+    Recorder rec;
+    HWND owner = testing::make_popup(0, 0, 10, 10);
+    HWND w = CreateWindowEx(row.ex_style, "Recorder", "T", row.style | WS_VISIBLE, row.rect.left, row.rect.top,
+                            row.rect.width(), row.rect.height(), owner, HMENU(), HINSTANCE(), nullptr);
+    testing::pump();
+    ASSERT_EQ(t.display->synced.size(), 2u);
+    const backend::TopLevel& top = t.display->synced.back();  // bottom to top
+    EXPECT_EQ(top.id, w.value);
+    EXPECT_EQ(top.kind, row.kind);
+    EXPECT_EQ(top.rect, row.rect);
+    EXPECT_EQ(top.owner, owner.value);
+    EXPECT_EQ(top.title, "T");
+    EXPECT_TRUE(top.visible && top.active);
+    EXPECT_FALSE(t.display->synced.front().active);
+  }
+}
+
+}  // namespace
+}  // namespace platform::user
