@@ -1,1 +1,16 @@
-# Filled in by its owner.
+# The saver's benchmarks (Google Benchmark): a tick on small and very large screens against its
+# lower bound, and reading and loading big pictures against one plain read, stb_image (Debian's
+# libstb-dev), SDL2's BMP loader and a plain palette-lookup loop. One binary, so that every ratio is
+# measured side by side in one run; the summary at the end prints them.
+pkg_check_modules(STB IMPORTED_TARGET stb)
+if(NOT STB_FOUND)
+  message(STATUS "saver benchmarks left out: libstb-dev is needed (scripts/setup.sh)")
+  return()
+endif()
+add_executable(saver_bench
+  ${CMAKE_CURRENT_LIST_DIR}/saver_bench_main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/saver_bench_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/saver_load_bench.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/saver_tick_bench.cpp)
+target_include_directories(saver_bench PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(saver_bench PRIVATE larksav_module larksav_platform benchmark::benchmark PkgConfig::STB)
