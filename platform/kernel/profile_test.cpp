@@ -112,6 +112,7 @@ TEST(ProfileRead, MalformedFilesReadSensibly) {
       {"entry without a key", "[a]\r\n=v\r\nk=w\r\n", "k", "w"},
       {"entries before any section", "k=x\r\n[a]\r\nk=v\r\n", "k", "v"},
       {"blank lines and tabs", "\r\n\t[ a ]\t\r\n\r\n\tk\t=\tv\t\r\n", "k", "v"},
+      {"CR CR LF line endings", "[a]\r\r\nk=v\r\r\n", "k", "v"},
       {"empty file", "", "k", "dflt"},
       {"only a byte order mark", "\xEF\xBB\xBF", "k", "dflt"},
   };
@@ -175,6 +176,7 @@ TEST(ProfileWrite, EditsKeepEveryOtherByte) {
        "[S]\r\na=1\r\nb=2\r\n\r\n" + other},
       {"LF endings kept", "[S]\nA=1\n[T]\nB=2\n", "S", "C", "3", "[S]\nA=1\nC=3\n[T]\nB=2\n"},
       {"no final newline kept", "[S]\r\nA=1", "S", "C", "3", "[S]\r\nA=1\r\nC=3"},
+      {"a last line ending in a lone CR", "[S\r", "S", "C", "3", "[S\r\nC=3"},
       {"byte order mark kept", "\xEF\xBB\xBF[S]\r\nA=1\r\n", "S", "A", "2", "\xEF\xBB\xBF[S]\r\nA=2\r\n"},
       {"NUL bytes elsewhere kept", std::string("[O]\r\nq=\0\1\r\n[S]\r\nA=1\r\n", 21), "S", "A", "2",
        std::string("[O]\r\nq=\0\1\r\n[S]\r\nA=2\r\n", 21)},

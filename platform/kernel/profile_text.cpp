@@ -9,7 +9,9 @@
 namespace platform::kernel {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// A stray CR (a CRLF file that went through a text-mode copy ends its lines in CR CR LF) is as
+// invisible as a blank.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -136,6 +138,11 @@ void ProfileText::splice(size_t at, size_t length, std::string_view text) {
   parse();
 }
 
+std::string ProfileText::final_line_end() const {
+  // A last line that ends in a lone CR reads as ended by it already: completing CRLF keeps that.
+  return !m_bytes.empty() && m_bytes.back() == '\r' ? "\n" : m_eol;
+}
+
 void ProfileText::set(std::string_view section, std::string_view key, std::string_view value) {
   section = trim_blanks(section);
   key = trim_blanks(key);
@@ -144,7 +151,7 @@ void ProfileText::set(std::string_view section, std::string_view key, std::strin
     // A new section at the end, after a blank line unless the file is empty or ends with one.
     std::string add;
     bool empty = m_lines.empty();
-    if (!empty && m_bytes.back() != '\n') add += m_eol;
+    if (!empty && m_bytes.back() != '\n') add += final_line_end();
     if (!empty && !m_lines.back().blank) add += m_eol;
     add += "[";
     add += section;
@@ -178,7 +185,7 @@ void ProfileText::set(std::string_view section, std::string_view key, std::strin
   entry += value;
   if (after.next == m_bytes.size() && m_bytes.back() != '\n') {
     // The last line of a file without a final newline: the file stays without one.
-    splice(after.next, 0, m_eol + entry);
+    splice(after.next, 0, final_line_end() + entry);
   } else {
     splice(after.next, 0, entry + m_eol);
   }

@@ -5,8 +5,8 @@
 //
 // Reading follows Windows: a section starts at a line "[name]" (blanks around the name dropped; a
 // line without the closing ']' names the rest of it), an entry is a line "key=value" inside a
-// section with blanks trimmed around key and value, sections and keys are matched without regard to
-// case (code page 1252), the first of duplicates wins. Lines whose first non-blank character is ';'
+// section with blanks (spaces, tabs, stray CRs) trimmed around key and value, sections and keys
+// are matched without regard to case (code page 1252), the first of duplicates wins. Lines whose first non-blank character is ';'
 // are comments; lines without '=' are kept but are no entries; entries before the first section
 // belong to none. A UTF-8 byte order mark at the start is skipped, a NUL byte ends a line's meaning
 // (the rest of that line is kept, not read), a missing newline at the end is fine.
@@ -63,13 +63,15 @@ class ProfileText {
   // One past the last line of the section whose header is line `header`.
   size_t section_end(size_t header) const;
   void splice(size_t at, size_t length, std::string_view text);
+  // What ends the file's unterminated last line so that it still reads as before.
+  std::string final_line_end() const;
 
   std::string m_bytes;
   std::string m_eol;
   std::vector<Line> m_lines;
 };
 
-// Blanks as profile files trim them: spaces and tabs.
+// Blanks as profile files trim them: spaces, tabs and stray carriage returns.
 std::string_view trim_blanks(std::string_view text);
 
 }  // namespace platform::kernel
