@@ -73,7 +73,8 @@ class EndToEnd : public ::testing::Test {
 
   std::unique_ptr<Child> start(const std::vector<std::string>& command_line) {
     RunOptions o;
-    o.env = {"DISPLAY=" + display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + m_dir.path()};
+    o.env = {"DISPLAY=" + display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + m_dir.path(),
+             "LSAN_OPTIONS=print_suppressions=0:suppressions=" LARKSAV_SOURCE_DIR "/tests/host_lsan_suppressions.txt"};
     o.timeout_ms = 60000;
     std::vector<std::string> args{"--trace", "--drive-c", m_dir.file("c")};
     args.insert(args.end(), command_line.begin(), command_line.end());
