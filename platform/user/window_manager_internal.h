@@ -140,11 +140,10 @@ void update_pointer(State& s);
 UINT system_command_state(State& s, const Window& w, UINT command);
 
 // --- Window procedure ids (window.cpp) ---
+
+// GetWindowLong(GWL_WNDPROC) hands out kProcIdBase + an index into State::procedure_ids, since a
+// procedure's address does not fit into a LONG.
 constexpr LONG kProcIdBase = 0x00010000;
-
-}  // namespace platform::user
-
-namespace platform::user {
 
 // --- Classes (window_class.cpp) ---
 
@@ -152,10 +151,6 @@ namespace platform::user {
 // then application-global ones, then the system's. Case-insensitive.
 std::shared_ptr<WindowClass> find_class(State& s, LPCSTR name, HINSTANCE instance);
 bool same_name(const std::string& a, const char* b);
-
-}  // namespace platform::user
-
-namespace platform::user {
 
 // --- Windows (window.cpp, window_position.cpp) ---
 
@@ -166,15 +161,15 @@ void hide_window(State& s, Window& w);
 // Moves and sizes a window (rect in its own coordinate space: screen or the parent's client area).
 void set_window_rect(State& s, Window& w, const Rect& rect);
 
-}  // namespace platform::user
+// --- Window DCs (paint.cpp) ---
 
-namespace platform::user {
 // A DC on `w` of `kind` (paint_clip: the update area of a Paint DC, client coordinates).
 HDC make_window_dc(State& s, Window& w, DcKind kind, const Rect& paint_clip);
 void release_window_dc(State& s, HDC dc);
-}  // namespace platform::user
 
-namespace platform::user {
+// --- Keyboard (keyboard.cpp) ---
+
 // The character a key types by the US layout (0: none); Ctrl with a letter gives its control code.
 char character_for_key(UINT vk, bool shift, bool caps, bool ctrl);
+
 }  // namespace platform::user
