@@ -109,6 +109,9 @@ HGLOBAL ReadDibHeader(HFILE file) {
     return HGLOBAL();
   }
   if (info.biClrUsed == 0) info.biClrUsed = n;
+  // The block holds exactly n entries, so its header must count n colours again. It does not when a
+  // size field with high bits over 12 was converted from a header whose count went by other fields.
+  if (DibColorCount(&info) != n) return HGLOBAL();
 
   const WORD tableBytes = static_cast<WORD>(4 * n);
   const uint64_t blockBytes = static_cast<uint64_t>(info.biSize) + tableBytes;

@@ -181,6 +181,22 @@ TEST_F(DibReader, HeaderSizesOtherThan12And40AreRefused) {
   }
 }
 
+TEST_F(DibReader, SizeFieldsAreChosenByTheirLow16Bits) {
+  // 0x0200000C is a core header by its low bits, but its colours were counted as an info header's
+  // (none): the converted 1-bit header would count 2 and the palette read past the block.
+  std::string core = CoreHeader(2, 1, 1);
+  core[3] = 0x02;
+  EXPECT_FALSE(Header(core + std::string(40, '\0')));
+  // 0x00010028 is an info header by its low bits: read, with its table behind the whole size field.
+  Info info;
+  info.size = 0x00010028;
+  info.clrUsed = 2;
+  HGLOBAL block = Header(InfoHeader(info) + ColorTable(2));
+  ASSERT_TRUE(block);
+  EXPECT_EQ(GlobalSize(block), 0x00010028u + 8);
+  GlobalFree(block);
+}
+
 TEST_F(DibReader, ColourTableSizes) {
   struct Row {
     const char* name;
