@@ -177,6 +177,28 @@ DialogLayout box_layout(const std::string& text, const std::string& caption, UIN
   return layout;
 }
 
+constexpr uint32_t kBeepRate = 22050;
+
+// A short square-wave tone, 8-bit unsigned mono, made once and never freed: the audio device may
+// still read it after the platform that played it has gone.
+const std::vector<uint8_t>& beep_samples() {
+  static const std::vector<uint8_t>* samples = [] {
+    constexpr uint32_t kFrequency = 880, kMilliseconds = 120, kAmplitude = 40;
+    const uint32_t n = kBeepRate * kMilliseconds / 1000;
+    const uint32_t fade = n / 8;
+    auto* out = new std::vector<uint8_t>(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      uint32_t level = kAmplitude;
+      if (i < fade) level = kAmplitude * i / fade;
+      if (n - i < fade) level = kAmplitude * (n - i) / fade;
+      bool high = (i * kFrequency * 2 / kBeepRate) % 2 == 0;
+      (*out)[i] = static_cast<uint8_t>(high ? 128 + level : 128 - level);
+    }
+    return out;
+  }();
+  return *samples;
+}
+
 HWND top_level_owner(HWND owner) {
   for (int depth = 0; owner && depth < 256; ++depth) {
     if (!IsWindow(owner) || owner == GetDesktopWindow()) return HWND();
@@ -213,6 +235,10 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   return result;
 }
 
-// Sounds the system's warning beep of a message-box type.
-// FIXME: no tone is played yet; the beep shows only in the trace.
-void WINAPI MessageBeep(UINT type) { current().trace.event("beep").hex("type", type); }
+// Sounds the system's beep, as Windows 3.1 sounds one beep for every type; it cuts off any sound
+// that plays, as a new sound does.
+void WINAPI MessageBeep(UINT type) {
+  current().trace.event("beep").hex("type", type);
+  const std::vector<uint8_t>& tone = beep_samples();
+  current().backend.audio->play(backend::PcmFormat{kBeepRate, 1, 8}, tone);
+}
