@@ -265,3 +265,30 @@ TEST(MouseInput, DraggingTheCaptionMovesTheWindow) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST(Pointer, ANewWindowUnderThePointerChoosesItsShapeWithoutAMove) {
+  TestPlatform t;
+  Recorder rec;
+  rec.answers[{0, WM_SETCURSOR}] = [](HWND w, WPARAM wp, LPARAM lp) -> LRESULT {
+    SetCursor(HCURSOR());  // as the saver does: no pointer over it
+    return DefWindowProc(w, WM_SETCURSOR, wp, lp);
+  };
+  WNDCLASS wc{};
+  wc.lpfnWndProc = testing::recorder_proc;
+  wc.lpszClassName = "NoCursor";  // the class has no cursor of its own
+  RegisterClass(&wc);
+  HWND w = testing::make_popup(0, 0, 640, 480, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST, HWND(), "NoCursor");
+  ASSERT_TRUE(w);
+  testing::pump();
+  EXPECT_FALSE(t.display->pointer_visible);
+  bool moved = false;
+  for (const testing::Received& r : rec.log) moved = moved || r.message == WM_MOUSEMOVE;
+  EXPECT_FALSE(moved) << "no movement is made up: the saver's first real one takes the reference";
+  DestroyWindow(w);
+}
+
+}  // namespace
+}  // namespace platform::user
