@@ -4,6 +4,7 @@ larksav_add_test(saver_scenario_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/saver_animation_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/saver_config_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/saver_entry_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/saver_password_test.cpp
   LIBS larksav_module larksav_platform)
 add_dependencies(saver_scenario_test larksav)
