@@ -376,3 +376,19 @@ TEST_F(DialogBoxTest, ClicksReachControlsInsideAGroupBox) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST_F(DialogBoxTest, ADialogThatWouldStickOutIsMovedOntoTheScreen) {
+  RECT r{};
+  in().then([&] { GetWindowRect(seen.dialog, &r); });
+  end_with(in(), 0);
+  run(small_dialog(kDialogStyle, 2000, 2000));
+  EXPECT_EQ(r.right, 640);
+  EXPECT_EQ(r.bottom, 480);
+  EXPECT_GE(r.left, 0);
+}
+
+}  // namespace
+}  // namespace platform::user

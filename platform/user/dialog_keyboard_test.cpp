@@ -174,3 +174,40 @@ TEST(DialogKeyboard, DisabledDefaultButtonBeeps) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST(DialogKeyboard, ArrowsMoveAndCheckAutomaticRadioButtons) {
+  DialogPlatform p;
+  Keys keys;
+  g_keys = &keys;
+  TemplateBuilder b(kDialogStyle, 10, 10, 120, 80, "Radio");
+  b.item(4, 4, 80, 10, 201, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, kButton, "&One");
+  b.item(4, 16, 80, 10, 202, BS_AUTORADIOBUTTON, kButton, "&Two");
+  b.item(4, 28, 80, 10, 203, BS_AUTORADIOBUTTON, kButton, "T&hree");
+  b.item(4, 50, 40, 14, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, kButton, "OK");
+  std::vector<UINT> after_down, after_up, after_mnemonic;
+  auto states = [](std::vector<UINT>& out) {
+    return [&out] {
+      for (int id : {201, 202, 203}) out.push_back(IsDlgButtonChecked(g_keys->dialog, id));
+    };
+  };
+  p.input().key(VK_DOWN);
+  p.input().key(VK_DOWN);
+  p.input().then(states(after_down));
+  p.input().key(VK_UP);
+  p.input().then(states(after_up));
+  p.input().with(VK_MENU, 'H');
+  p.input().then(states(after_mnemonic));
+  p.input().then([] { EndDialog(g_keys->dialog, 0); PostMessage(g_keys->dialog, WM_NULL, 0, 0); });
+  dialog_box_indirect(HINSTANCE(), b.bytes(), HWND(), keys_proc, 0, "radio", false);
+  EXPECT_EQ(after_down, (std::vector<UINT>{0, 0, 1}));
+  EXPECT_EQ(after_up, (std::vector<UINT>{0, 1, 0}));
+  EXPECT_EQ(after_mnemonic, (std::vector<UINT>{0, 0, 1}));
+  EXPECT_EQ(keys.commands, (std::vector<int>{202, 203, 202, 203}));
+  g_keys = nullptr;
+}
+
+}  // namespace
+}  // namespace platform::user

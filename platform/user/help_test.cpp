@@ -102,3 +102,30 @@ TEST(WinHelp, EscapeClosesTheHelpWindow) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST(WinHelp, KeysScrollALongTopic) {
+  HelpDrive drive;
+  DialogPlatform p({640, 300}, drive.config());
+  ASSERT_TRUE(WinHelp(HWND(), "control.hlp", HELP_CONTEXT, 9000));
+  HWND help = GetActiveWindow();
+  const HelpWindowData& h = dialog_state().help;
+  ASSERT_GT(h.content_height, 300);  // the topic is taller than the window
+  SendMessage(help, WM_KEYDOWN, VK_DOWN, 0);
+  int after_down = h.scroll;
+  SendMessage(help, WM_KEYDOWN, VK_END, 0);
+  int at_end = h.scroll;
+  SendMessage(help, WM_KEYDOWN, VK_NEXT, 0);
+  int past_end = h.scroll;
+  SendMessage(help, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_GT(after_down, 0);
+  EXPECT_GT(at_end, after_down);
+  EXPECT_EQ(past_end, at_end);
+  EXPECT_EQ(h.scroll, 0);
+  WinHelp(HWND(), "control.hlp", HELP_QUIT, 0);
+}
+
+}  // namespace
+}  // namespace platform::user
