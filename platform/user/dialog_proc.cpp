@@ -3,7 +3,6 @@
 
 #include "platform/core/platform.h"
 #include "platform/user/dialog_internal.h"
-#include "platform/user/far_pointer.h"
 
 namespace platform::user {
 namespace {
