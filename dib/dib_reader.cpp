@@ -104,7 +104,9 @@ HGLOBAL ReadDibHeader(HFILE file) {
       return HGLOBAL();
   }
 
-  if (n > kLargestColorCount) return HGLOBAL();
+  // Counted by the whole 32-bit biClrUsed: the platform's conversion reads as many entries as it
+  // says, so a count whose low 16 bits are small but whose value is not would read past the table.
+  if (n > kLargestColorCount || info.biClrUsed > kLargestColorCount) return HGLOBAL();
   if (info.biSizeImage == 0 && !DefaultImageSize(info.biWidth, info.biBitCount, info.biHeight, &info.biSizeImage)) {
     return HGLOBAL();
   }

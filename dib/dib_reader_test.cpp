@@ -229,6 +229,8 @@ TEST_F(DibReader, ColourTableSizes) {
   }
   Info tooMany = make(8, 16384);
   EXPECT_FALSE(Header(InfoHeader(tooMany) + Pixels(64))) << "more colours than 16-bit table sizes hold";
+  Info highBits = make(8, 0x02010000);  // its low 16 bits count no colours
+  EXPECT_FALSE(Header(InfoHeader(highBits) + Pixels(64))) << "biClrUsed above 16383 in its 32 bits";
 }
 
 TEST_F(DibReader, SizesThatWrapAreRefused) {
