@@ -86,6 +86,10 @@ TEST_F(DialogBoxTest, ReturnsEndDialogsResultAndTracesIt) {
   EXPECT_EQ(seen.init_lparam, 7);
   EXPECT_FALSE(IsWindow(seen.dialog));
   EXPECT_FALSE(in().ran_dry);
+  // Nothing of the dialog and its controls is left behind.
+  EXPECT_TRUE(dialog_state().dialogs.empty());
+  EXPECT_TRUE(dialog_state().controls.empty());
+  EXPECT_TRUE(dialog_state().loops.empty());
   ASSERT_EQ(p.trace("dialog-shown").size(), 1u);
   EXPECT_EQ(p.trace("dialog-shown")[0], "dialog-shown window=" + std::to_string(seen.dialog.value) +
                                             " template=2001 caption=\"Small\"");

@@ -24,6 +24,9 @@ TEST(MessageBox, NullCaptionShowsErrorAndNeedsNoWindowAtAll) {
   EXPECT_EQ(p.trace("msgbox-closed"), (std::vector<std::string>{"msgbox-closed result=1"}));
   EXPECT_TRUE(p.trace("dialog-shown").empty());
   EXPECT_FALSE(p.input().ran_dry);
+  EXPECT_TRUE(dialog_state().message_boxes.empty());
+  EXPECT_TRUE(dialog_state().dialogs.empty());
+  EXPECT_TRUE(dialog_state().controls.empty());
 }
 
 TEST(MessageBox, ButtonsAndKeysOfEachStyle) {
