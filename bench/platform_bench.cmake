@@ -1,5 +1,5 @@
 # The platform's benchmarks: plain programs that run the real `larksav` under Xvfb and print their
-# figures (idle cost; start to first frame against a bare SDL2 program).
+# figures (idle cost; start to first frame against a bare SDL2 program), and the cost of a present.
 pkg_check_modules(X11_BENCH IMPORTED_TARGET x11 xdamage)
 if(NOT X11_BENCH_FOUND)
   message(STATUS "platform benchmarks left out: libx11-dev and libxdamage-dev are needed (scripts/setup.sh)")
@@ -16,3 +16,8 @@ foreach(bench platform_idle_bench platform_startup_bench)
   target_link_libraries(${bench} PRIVATE PkgConfig::X11_BENCH)
   add_dependencies(${bench} larksav bare_sdl_window)
 endforeach()
+
+add_executable(platform_present_bench ${CMAKE_CURRENT_LIST_DIR}/platform_present_bench.cpp)
+target_include_directories(platform_present_bench PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(platform_present_bench PRIVATE LARKSAV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+target_link_libraries(platform_present_bench PRIVATE larksav_platform benchmark::benchmark)
