@@ -151,7 +151,8 @@ void WINAPI InvalidateRect(HWND window, LPCRECT rect, BOOL erase) {
 }
 
 // Removes a client rectangle (null: all) from the update area. The update area is kept as one
-// rectangle, so only a rectangle that covers it validates it.
+// rectangle: a rectangle that covers it validates it, a band across it trims it, anything else
+// leaves it to be painted whole.
 void WINAPI ValidateRect(HWND window, LPCRECT rect) {
   State& s = state();
   Window* w = find_window(s, window);
@@ -162,9 +163,19 @@ void WINAPI ValidateRect(HWND window, LPCRECT rect) {
     return;
   }
   Rect r = from_api(*rect);
-  if (w->update.intersect(r) == w->update) {
-    w->update = {};
+  Rect& u = w->update;
+  if (u.intersect(r) == u) {
+    u = {};
     w->erase_pending = false;
+    return;
+  }
+  // A band across the whole width or height trims that edge off.
+  if (r.left <= u.left && r.right >= u.right) {
+    if (r.top <= u.top && r.bottom > u.top) u.top = r.bottom;
+    else if (r.bottom >= u.bottom && r.top < u.bottom) u.bottom = r.top;
+  } else if (r.top <= u.top && r.bottom >= u.bottom) {
+    if (r.left <= u.left && r.right > u.left) u.left = r.right;
+    else if (r.right >= u.right && r.left < u.right) u.right = r.left;
   }
 }
 

@@ -163,3 +163,43 @@ TEST(Compositor, HidingAWindowShowsWhatIsBelow) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST(Paint, ValidateRectRemovesWhatItCovers) {
+  struct Row {
+    const char* name;
+    RECT validate;
+    bool still_invalid;
+    RECT paint;  // what BeginPaint then reports
+  };
+  const Row rows[] = {
+      {"all of it", {0, 0, 50, 40}, false, {}},
+      {"the top band", {0, 0, 50, 10}, true, {0, 10, 50, 40}},
+      {"the right band", {30, 0, 60, 40}, true, {0, 0, 30, 40}},
+      {"a hole in the middle", {10, 10, 20, 20}, true, {0, 0, 50, 40}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPlatform t;
+    Recorder rec;
+    HWND w = testing::make_popup(0, 0, 50, 40);
+    testing::pump();
+    InvalidateRect(w, nullptr, FALSE);
+    ValidateRect(w, &row.validate);
+    MSG m;
+    EXPECT_EQ(PeekMessage(&m, HWND(), WM_PAINT, WM_PAINT, PM_NOREMOVE) != FALSE, row.still_invalid);
+    if (!row.still_invalid) continue;
+    PAINTSTRUCT ps;
+    BeginPaint(w, &ps);
+    EndPaint(w, &ps);
+    EXPECT_EQ(ps.rcPaint.left, row.paint.left);
+    EXPECT_EQ(ps.rcPaint.top, row.paint.top);
+    EXPECT_EQ(ps.rcPaint.right, row.paint.right);
+    EXPECT_EQ(ps.rcPaint.bottom, row.paint.bottom);
+  }
+}
+
+}  // namespace
+}  // namespace platform::user
