@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/user/dialog_internal.h"
+#include "platform/user/dialog_template.h"
 #include "platform/user/dialog_test_support.h"
 
 namespace platform::user {
@@ -392,6 +393,41 @@ TEST_F(DialogBoxTest, ADialogThatWouldStickOutIsMovedOntoTheScreen) {
   EXPECT_EQ(r.right, 640);
   EXPECT_EQ(r.bottom, 480);
   EXPECT_GE(r.left, 0);
+}
+
+}  // namespace
+}  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+BOOL CALLBACK end_at_once(HWND d, UINT m, WPARAM, LPARAM) {
+  if (m == WM_INITDIALOG) EndDialog(d, 0);
+  return m == WM_INITDIALOG;
+}
+
+TEST_F(DialogBoxTest, DamagedTemplatesFailOrRunButNeverCrash) {
+  const std::vector<uint8_t> good = small_dialog();
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  int ran = 0, refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> bytes = good;
+    for (int k = 0, n = 1 + next() % 4; k < n; ++k) bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
+    std::optional<DialogTemplate> parsed = parse_dialog_template(bytes);
+    if (parsed) EXPECT_EQ(parsed->items.size(), bytes[4]);
+    int r = dialog_box_indirect(HINSTANCE(), bytes, HWND(), end_at_once, 0, "damaged", false);
+    EXPECT_TRUE(r == 0 || r == -1) << r;
+    if (!parsed) EXPECT_EQ(r, -1);
+    (r == 0 ? ran : refused)++;
+  }
+  EXPECT_GT(ran, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_TRUE(dialog_state().dialogs.empty());
+  EXPECT_TRUE(dialog_state().controls.empty());
 }
 
 }  // namespace
