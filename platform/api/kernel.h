@@ -73,7 +73,7 @@ int WINAPI lstrlen(LPCSTR text);
 int WINAPI lstrcmpi(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmp(LPCSTR a, LPCSTR b);
 LPSTR WINAPI lstrcpy(LPSTR dest, LPCSTR src);
-LPSTR WINAPI AnsiUpper(LPSTR text);  // in place; a single character when HIWORD is 0 is not supported
+LPSTR WINAPI AnsiUpper(LPSTR text);  // in place; a single character in the low word when the high word is 0
 // Formats as Windows' wsprintf does (%d %u %i %x %X %c %s %ls %lu %ld %li %lx, flags, width,
 // precision), writing at most 1024 bytes including the terminating zero. Returns the length.
 int wsprintf(LPSTR buffer, LPCSTR format, ...);
