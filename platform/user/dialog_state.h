@@ -55,6 +55,8 @@ struct ControlData {
   size_t first_visible = 0;    // horizontal scroll: the first character shown
   bool caret_on = true;        // the blink phase
   bool caret_timer = false;
+  char password_char = '*';    // EM_SETPASSWORDCHAR; 0 shows the text itself
+  bool modified = false;       // EM_GETMODIFY: the user changed the text
   // Statics.
   HICON icon;
 };

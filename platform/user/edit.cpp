@@ -16,7 +16,6 @@ namespace {
 constexpr UINT kCaretTimer = 0x7C01;   // the caret's blink timer on the edit window
 constexpr UINT kBlinkPeriod = 500;     // milliseconds, Windows' default caret blink time
 constexpr int kMargin = 2;             // pixels between the border and the text
-constexpr char kPasswordChar = '*';
 
 DWORD style_of(HWND w) { return static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)); }
 
@@ -28,9 +27,10 @@ ControlData& data_of(HWND w) {
 
 bool is_password(HWND w) { return (style_of(w) & ES_PASSWORD) != 0; }
 
-// What the user sees of the text: the text itself, or one asterisk per character.
+// What the user sees of the text: the text itself, or one asterisk (the password character) per
+// character.
 std::string shown_text(HWND w, const ControlData& c) {
-  if (is_password(w)) return std::string(c.edit.text().size(), kPasswordChar);
+  if (is_password(w) && c.password_char) return std::string(c.edit.text().size(), c.password_char);
   return c.edit.text();
 }
 
@@ -74,6 +74,13 @@ void refresh(HWND w, ControlData& c) {
   if (m.dc) keep_caret_visible(w, c, m.dc);
   c.caret_on = true;
   redraw(w);
+}
+
+// After the user changed the text: marked modified, then as text_changed.
+void text_changed(HWND w, ControlData& c);
+void user_changed(HWND w, ControlData& c) {
+  c.modified = true;
+  text_changed(w, c);
 }
 
 // After the text changed: EN_UPDATE before it is shown, EN_CHANGE after, as Windows orders them.
@@ -147,7 +154,7 @@ void type_char(HWND w, ControlData& c, unsigned char ch) {
     notify_parent(w, EN_MAXTEXT);
     return;
   }
-  text_changed(w, c);
+  user_changed(w, c);
 }
 
 void start_caret(HWND w, ControlData& c) {
@@ -196,6 +203,7 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       const char* text = static_cast<const char*>(lent_pointer(lParam));
       c.edit.set_text(text ? text : "");
       c.first_visible = 0;
+      c.modified = false;
       text_changed(w, c);
       return TRUE;
     }
@@ -270,11 +278,11 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_END: c.edit.end(shift); break;
         case VK_BACK:
           if (style_of(w) & ES_READONLY) return 0;
-          if (c.edit.backspace()) text_changed(w, c);
+          if (c.edit.backspace()) user_changed(w, c);
           return 0;
         case VK_DELETE:
           if (style_of(w) & ES_READONLY) return 0;
-          if (c.edit.delete_forward()) text_changed(w, c);
+          if (c.edit.delete_forward()) user_changed(w, c);
           return 0;
         default:
           return DefWindowProc(w, message, wParam, lParam);
@@ -298,6 +306,17 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_LIMITTEXT:
       data_of(w).edit.set_limit(wParam);
       return 0;
+    case EM_GETMODIFY:
+      return data_of(w).modified;
+    case EM_SETMODIFY:
+      data_of(w).modified = wParam != 0;
+      return 0;
+    case EM_SETPASSWORDCHAR: {
+      ControlData& c = data_of(w);
+      c.password_char = static_cast<char>(wParam);
+      redraw(w);
+      return 0;
+    }
     default:
       return DefWindowProc(w, message, wParam, lParam);
   }

@@ -128,3 +128,24 @@ TEST_F(EditTest, ClickPlacesTheCaretWithoutSelecting) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST_F(EditTest, ModifyFlagAndPasswordCharacter) {
+  LRESULT modified_after_set = -1, modified_after_typing = -1;
+  in().then([&] {
+    SendDlgItemMessage(seen.dialog, 107, EM_SETPASSWORDCHAR, '#', 0);
+    SetDlgItemText(seen.dialog, 107, "");
+    modified_after_set = SendDlgItemMessage(seen.dialog, 107, EM_GETMODIFY, 0, 0);
+  });
+  in().type("ab");
+  in().then([&] { modified_after_typing = SendDlgItemMessage(seen.dialog, 107, EM_GETMODIFY, 0, 0); });
+  EXPECT_EQ(run(ES_PASSWORD), "ab");
+  EXPECT_EQ(modified_after_set, 0);
+  EXPECT_EQ(modified_after_typing, 1);
+  EXPECT_NE(p.trace("control").back().find("text=\"##\""), std::string::npos) << p.trace("control").back();
+}
+
+}  // namespace
+}  // namespace platform::user
