@@ -14,7 +14,7 @@ namespace platform::user {
 namespace {
 
 constexpr UINT kCaretTimer = 0x7C01;   // the caret's blink timer on the edit window
-constexpr UINT kBlinkPeriod = 500;     // milliseconds, Windows' default caret blink time
+constexpr UINT kBlinkPeriod = 500;     // milliseconds, close to Windows' default blink time
 constexpr int kMargin = 2;             // pixels between the border and the text
 
 DWORD style_of(HWND w) { return static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)); }

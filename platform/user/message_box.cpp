@@ -127,7 +127,7 @@ DialogLayout box_layout(const std::string& text, const std::string& caption, UIN
   const int margin = 2 * u.x;
   const bool has_icon = icon_of(style) != nullptr;
   const UINT text_format = DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
-  // Text wraps at five eighths of the screen, as Windows' message boxes do.
+  // The text wraps at five eighths of the screen's width; the box grows downwards.
   TextBlock block = measure(layout.font, text, std::max(screen_w * 5 / 8, 100), text_format);
 
   const int text_left = margin + (has_icon ? kIconSize + margin : 0);
