@@ -26,4 +26,8 @@ HINSTANCE pen_extension_module();
 // (file name of the module, a colon, the resource's name or #id); empty when it is none of them.
 std::string resource_name_of(const void* locked_pointer);
 
+// The bytes from `locked_pointer` to the end of the loaded resource data it points into; 0 when it
+// points into none. Lets a caller that is handed a bare pointer (sndPlaySound) bound what it reads.
+size_t resource_bytes_from(const void* locked_pointer);
+
 }  // namespace platform::kernel

@@ -63,18 +63,42 @@ std::string key_text(const ResourceKey& key) {
 
 }  // namespace
 
-std::string resource_name_of(const void* locked_pointer) {
+namespace {
+
+// The loaded resource whose data `at` points into, and where that data starts and how long it is.
+const ResourceBlock* loaded_resource_at(const void* at, const uint8_t** start, size_t* size) {
   Platform* p = current_or_null();
-  if (!p || !locked_pointer) return {};
-  const auto* at = static_cast<const uint8_t*>(locked_pointer);
+  if (!p || !at) return nullptr;
+  const auto* where = static_cast<const uint8_t*>(at);
   for (const ResourceBlock& b : p->kernel->modules.blocks) {
     const MemoryBlock* block = p->kernel->core.memory.globals.get(b.handle.value);
     // A block freed behind FreeResource's back, its handle since reused, is not the resource.
     if (!block || !block->storage.bytes || block->storage.size != std::max<size_t>(b.size, 1)) continue;
-    const uint8_t* start = block->storage.bytes.get();
-    if (at >= start && at < start + block->storage.size) return b.name;
+    const uint8_t* first = block->storage.bytes.get();
+    if (where >= first && where < first + block->storage.size) {
+      *start = first;
+      *size = b.size;
+      return &b;
+    }
   }
-  return {};
+  return nullptr;
+}
+
+}  // namespace
+
+std::string resource_name_of(const void* locked_pointer) {
+  const uint8_t* start = nullptr;
+  size_t size = 0;
+  const ResourceBlock* b = loaded_resource_at(locked_pointer, &start, &size);
+  return b ? b->name : std::string();
+}
+
+size_t resource_bytes_from(const void* locked_pointer) {
+  const uint8_t* start = nullptr;
+  size_t size = 0;
+  if (!loaded_resource_at(locked_pointer, &start, &size)) return 0;
+  const size_t offset = static_cast<size_t>(static_cast<const uint8_t*>(locked_pointer) - start);
+  return offset < size ? size - offset : 0;
 }
 
 }  // namespace platform::kernel

@@ -4,7 +4,6 @@
 
 #include "platform/api/mmsystem.h"
 #include "platform/core/platform.h"
-#include "platform/kernel/kernel_state.h"
 #include "platform/kernel/modules.h"
 #include "platform/mmsystem/mm_state.h"
 #include "platform/mmsystem/wave_format.h"
@@ -15,20 +14,6 @@ namespace {
 // A locked resource's image is bounded by its resource block. Of any other memory nothing is known
 // but what its RIFF header claims, capped well above any clip a saver carries.
 constexpr uint64_t kMaxImageBytes = 16u << 20;
-
-// Bytes from `at` to the end of the loaded resource that holds it; 0 when none does.
-// FIXME: a kernel query for this (beside resource_name_of) would spare reading the kernel's state.
-size_t resource_bytes_at(const Platform& p, const uint8_t* at) {
-  const auto where = reinterpret_cast<uintptr_t>(at);
-  for (const kernel::ResourceBlock& r : p.kernel->modules.blocks) {
-    const kernel::MemoryBlock* block = p.kernel->core.memory.globals.get(r.handle.value);
-    if (!block || !block->storage.bytes) continue;
-    const auto start = reinterpret_cast<uintptr_t>(block->storage.bytes.get());
-    const size_t size = std::min(r.size, block->storage.size);
-    if (where >= start && where - start < size) return size - (where - start);
-  }
-  return 0;
-}
 
 bool is_playing(const State& s, uint32_t now) { return s.started && now - s.started_at < s.duration_ms; }
 
@@ -76,7 +61,7 @@ BOOL WINAPI sndPlaySound(LPCSTR lpszSound, UINT flags) {
   if (stop(s, now)) p.trace.event("sound-stop");
 
   const auto* image = reinterpret_cast<const uint8_t*>(lpszSound);
-  size_t size = resource_bytes_at(p, image);
+  size_t size = platform::kernel::resource_bytes_from(image);
   if (size == 0) {
     const uint64_t claimed = claimed_wave_size(image);
     if (claimed == 0 || claimed > kMaxImageBytes) return FALSE;
