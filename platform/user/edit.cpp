@@ -239,6 +239,8 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS: {
       ControlData& c = data_of(w);
       c.focused = false;
+      if (c.mouse_tracking && GetCapture() == w) ReleaseCapture();
+      c.mouse_tracking = false;
       stop_caret(w, c);
       redraw(w);
       notify_parent(w, EN_KILLFOCUS);
@@ -257,8 +259,27 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (GetFocus() != w) SetFocus(w);
       ControlData* c = find_control(w);
       if (!c) return 0;
-      c->edit.place_caret(position_at(w, *c, static_cast<int16_t>(LOWORD(lParam))));
+      size_t pos = position_at(w, *c, static_cast<int16_t>(LOWORD(lParam)));
+      // A click places the caret, Shift+click extends the selection; dragging selects.
+      if (wParam & MK_SHIFT) c->edit.extend_to(pos);
+      else c->edit.place_caret(pos);
+      c->mouse_tracking = true;
+      SetCapture(w);
       refresh(w, *c);
+      return 0;
+    }
+    case WM_MOUSEMOVE: {
+      ControlData& c = data_of(w);
+      if (!c.mouse_tracking) return 0;
+      c.edit.extend_to(position_at(w, c, static_cast<int16_t>(LOWORD(lParam))));
+      refresh(w, c);
+      return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE: {
+      ControlData& c = data_of(w);
+      if (c.mouse_tracking && GetCapture() == w) ReleaseCapture();
+      c.mouse_tracking = false;
       return 0;
     }
     case WM_CHAR: {

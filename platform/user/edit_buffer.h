@@ -41,6 +41,8 @@ class EditBuffer {
   void right(bool extend);
   // Places the caret (a click), dropping the selection.
   void place_caret(size_t pos) { m_caret = m_anchor = pos > m_text.size() ? m_text.size() : pos; }
+  // Moves the caret keeping the anchor (dragging, Shift+click): the selection grows or shrinks.
+  void extend_to(size_t pos) { m_caret = pos > m_text.size() ? m_text.size() : pos; }
 
  private:
   void move(size_t pos, bool extend);

@@ -149,3 +149,31 @@ TEST_F(EditTest, ModifyFlagAndPasswordCharacter) {
 
 }  // namespace
 }  // namespace platform::user
+
+namespace platform::user {
+namespace {
+
+TEST_F(EditTest, DraggingSelectsSoTypingReplacesTheSelection) {
+  seen.initial = "abcdef";
+  in().then([&] {
+    RECT r;
+    GetWindowRect(GetDlgItem(seen.dialog, 107), &r);
+    int y = (r.top + r.bottom) / 2;
+    backend::Event e;
+    e.pos = {r.right - 4, y};  // after the text
+    e.kind = backend::EventKind::PointerMove;
+    in().steps.push_back(e);
+    e.kind = backend::EventKind::ButtonDown;
+    in().steps.push_back(e);
+    e.pos = {r.left + 1, y};  // to its start
+    e.kind = backend::EventKind::PointerMove;
+    in().steps.push_back(e);
+    e.kind = backend::EventKind::ButtonUp;
+    in().steps.push_back(e);
+    in().type("Z");
+  });
+  EXPECT_EQ(run(0), "Z");
+}
+
+}  // namespace
+}  // namespace platform::user
