@@ -54,13 +54,15 @@ void SaverTick(benchmark::State& state, int w, int h, bool tripOut, const std::s
     res.workBitmap = CreateCompatibleBitmap(res.fractalDc, w, h);
     res.workDcSaved = SelectObject(res.workDc, res.workBitmap);
   }
+  // The shape follows the same path on every screen, the one it takes on 640 x 480, so that the
+  // screens differ only in their size and not in how much of the shape a tick draws.
   MotionState m;
   m.width = kShapeW;
   m.height = kShapeH;
   m.gravity = 3;
-  ScaleForScreen(&m, static_cast<int16_t>(w));
+  ScaleForScreen(&m, 640);
   SeedRandom(1);
-  RECT client{0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h)};
+  RECT client{0, 0, 640, 480};
   saver_bench::TimeLoop(state, name, [&] {
     POINT previous;
     AdvanceMotion(&m, &client, &previous);
@@ -89,8 +91,8 @@ void LowerBound(benchmark::State& state, int w, int h, const std::string& name) 
     y = (y + 12) % (h - kShapeH);
     for (int r = 0; r < kShapeH; ++r) std::memcpy(&screen[size_t(y + r) * w + x], &shape[size_t(r) * kShapeW], kShapeW * 4);
     for (int r = 0; r < kShapeH; ++r) {
-      uint32_t* d = &screen[size_t(y + r) * w + x];
-      const uint32_t* s = &shape[size_t(r) * kShapeW];
+      uint32_t* __restrict d = &screen[size_t(y + r) * w + x];
+      const uint32_t* __restrict s = &shape[size_t(r) * kShapeW];
       for (int c = 0; c < kShapeW; ++c) d[c] &= s[c];
     }
     for (int r = 0; r < kShapeH; ++r) std::memset(&screen[size_t(y + r) * w + (x > 5 ? x - 5 : 0)], 0, 5 * 4);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "tests/saver_scenario_support.h"
 
 namespace {
@@ -76,6 +79,27 @@ TEST_F(SaverConfig, ProtectionCheckBoxEnablesSetPasswordAndCancelKeepsTheFile) {
   EXPECT_NE(enables.back().find("enabled=1"), std::string::npos) << "Set Password follows the check box";
   EXPECT_NE(Get("control.ini").find("PWProtected=0"), std::string::npos);
   EXPECT_TRUE(Writes(r).empty());
+}
+
+TEST_F(SaverConfig, TheLogoIsStretchedIntoItsFrame) {
+  RunResult r = Run("wait 100\nsnapshot " + Snapshot("config.png") + "\nkey Escape\nwait 100\n", "/c");
+  // The white frame is the static control of style SS_WHITEFRAME (9).
+  std::vector<std::string> frame = r.With("style=0x50000009");
+  ASSERT_EQ(frame.size(), 1u) << r.Text();
+  int left, top, right, bottom;
+  ASSERT_EQ(std::sscanf(frame[0].substr(frame[0].find("rect=")).c_str(), "rect=%d,%d,%d,%d", &left, &top, &right,
+                        &bottom),
+            4);
+  platform::Surface s = ReadPng(Snapshot("config.png"));
+  int coloured = 0, pixels = 0;
+  for (int y = top + 2; y < bottom - 2; ++y) {
+    for (int x = left + 2; x < right - 2; ++x, ++pixels) {
+      uint32_t p = s.at(x, y);
+      int r8 = p >> 16 & 0xFF, g8 = p >> 8 & 0xFF, b8 = p & 0xFF;
+      if (std::max({r8, g8, b8}) - std::min({r8, g8, b8}) > 60) ++coloured;
+    }
+  }
+  EXPECT_GT(coloured, pixels / 4) << "the rainbow hexagon fills most of the frame";
 }
 
 TEST_F(SaverConfig, F1ShowsTheHelpNotice) {
