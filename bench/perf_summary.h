@@ -15,30 +15,34 @@
 
 namespace perf_bench {
 
-// Seconds per iteration of each benchmark that ran, by its name (without "/manual_time" or
-// "/real_time").
+// Seconds per iteration of each benchmark that ran, by its name and arguments ("BM_Tick/plain/640/480"):
+// the median of its repetitions when it was repeated, else its one run.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-      std::string name = run.benchmark_name();
-      for (const char* suffix : {"/manual_time", "/real_time"}) {
-        std::string s(suffix);
-        if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0)
-          name.erase(name.size() - s.size());
+      if (run.error_occurred || run.iterations == 0) continue;
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        m_medians[name] = seconds;
+      } else if (run.run_type == Run::RT_Iteration) {
+        m_single[name] = seconds;
       }
-      m_seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
   const double* seconds(const std::string& name) const {
-    auto it = m_seconds.find(name);
-    return it == m_seconds.end() ? nullptr : &it->second;
+    auto it = m_medians.find(name);
+    if (it != m_medians.end()) return &it->second;
+    it = m_single.find(name);
+    return it == m_single.end() ? nullptr : &it->second;
   }
 
  private:
-  std::map<std::string, double> m_seconds;
+  std::map<std::string, double> m_medians;
+  std::map<std::string, double> m_single;
 };
 
 // One line of the summary: numerator / denominator, met when `goal(ratio)` holds.

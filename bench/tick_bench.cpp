@@ -145,9 +145,19 @@ Span Clip(int l, int t, int r, int b, int width, int height) {
   return Span{std::max(l, 0), std::max(t, 0), std::min(r, width), std::min(b, height)};
 }
 
+// dst &= src over n pixels, in blocks of eight that the compiler turns into vector instructions at the
+// project's optimisation level, so that the bound is a fair one.
+void AndRow(uint32_t* __restrict dst, const uint32_t* __restrict src, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (size_t k = 0; k < 8; ++k) dst[i + k] &= src[i + k];
+  for (; i < n; ++i) dst[i] &= src[i];
+}
+
 // The lower bound of the same tick at the same positions (the motion runs as in BM_Tick): the shape
-// copied into the screen (from a picture of the screen's size, as the fractal is addressed), the
-// stencil ANDed into it, and the two trail strips filled black.
+// copied into the screen (plain: from a logo of the shape's size; trip-out: from a picture of the
+// screen's size at the shape's position, as the fractal is addressed), the stencil ANDed into it, and
+// the two trail strips filled black.
 void BM_TickLowerBound(benchmark::State& state, Mode mode) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   MotionState motion;
@@ -163,6 +173,8 @@ void BM_TickLowerBound(benchmark::State& state, Mode mode) {
   std::vector<uint32_t> screenPixels(static_cast<size_t>(width) * height, 0);
   std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  std::vector<uint32_t> logo(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < logo.size(); ++i) logo[i] = static_cast<uint32_t>(i * 40503u) & 0xFFFFFF;
   std::vector<uint32_t> stencil(static_cast<size_t>(w) * h);
   for (size_t i = 0; i < stencil.size(); ++i) stencil[i] = (i / 7) % 2 ? 0xFFFFFF : 0;
   const RECT client{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
@@ -179,9 +191,10 @@ void BM_TickLowerBound(benchmark::State& state, Mode mode) {
       const size_t n = static_cast<size_t>(shape.right - shape.left);
       for (int row = shape.top; row < shape.bottom; ++row) {
         uint32_t* d = &screenPixels[static_cast<size_t>(row) * width + shape.left];
-        std::memcpy(d, &picture[static_cast<size_t>(row) * width + shape.left], n * 4);
-        const uint32_t* s = &stencil[static_cast<size_t>(row - y) * w + (shape.left - x)];
-        for (size_t i = 0; i < n; ++i) d[i] &= s[i];
+        const uint32_t* from = mode == Mode::TripOut ? &picture[static_cast<size_t>(row) * width + shape.left]
+                                                     : &logo[static_cast<size_t>(row - y) * w + (shape.left - x)];
+        std::memcpy(d, from, n * 4);
+        AndRow(d, &stencil[static_cast<size_t>(row - y) * w + (shape.left - x)], n);
       }
     }
     for (const RECT& r : {r1, r2}) {
@@ -200,6 +213,8 @@ void BM_TickLowerBound(benchmark::State& state, Mode mode) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({640, 480})->Args({3840, 2160})->UseManualTime()->Unit(benchmark::kMicrosecond);
+  // The machine may be shared: the summary takes the median of several repetitions.
+  b->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
 BENCHMARK_CAPTURE(BM_Tick, plain, Mode::Plain)->Apply(Sizes);
@@ -228,6 +243,11 @@ int main(int argc, char** argv) {
        "BM_TickLowerBound/plain/640/480", "<= 1.5", std::bind(AtMost, 1.5, _1)},
       {"trip-out tick / its lower bound, 640x480 (for reference)", "BM_Tick/tripout/640/480",
        "BM_TickLowerBound/tripout/640/480", "<= 1.5", std::bind(AtMost, 1.5, _1)},
+      // How much of a size difference the memory system alone makes: the same plain loops on both screens.
+      {"plain lower bound, 3840x2160 / 640x480 (for reference)", "BM_TickLowerBound/plain/3840/2160",
+       "BM_TickLowerBound/plain/640/480", "within 20 %", Within20Percent},
+      {"trip-out lower bound, 3840x2160 / 640x480 (for reference)", "BM_TickLowerBound/tripout/3840/2160",
+       "BM_TickLowerBound/tripout/640/480", "within 20 %", Within20Percent},
   };
   return perf_bench::run_with_summary(argc, argv, "saver tick", ratios);
 }
