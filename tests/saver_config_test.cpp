@@ -132,6 +132,45 @@ TEST_F(ChangePassword, FirstPasswordTypedTwiceIsStoredEncoded) {
   EXPECT_NE(focus.back().find("id=1"), std::string::npos) << "the focus is back on OK: " << focus.back();
 }
 
+// The "enable" trace lines of the change-password dialog once it is shown, as "enabled=N" words.
+std::vector<std::string> EnablesAfterShown(const RunResult& r) {
+  std::vector<std::string> found;
+  bool shown = false;
+  for (const std::string& l : r.lines) {
+    if (l.find("template=2000") != std::string::npos && l.find("dialog-shown") != std::string::npos) shown = true;
+    if (shown && l.find(" enable window=") != std::string::npos) found.push_back(l.substr(l.find("enabled=")));
+  }
+  return found;
+}
+
+TEST_F(ChangePassword, TheOldFieldOpensTheNewOnesWhileItHoldsText) {
+  Ini("PWProtected=1\r\n", "Password=kiC\r\n");
+  RunResult r = Run(std::string(kOpenChangePassword) + "type a\nkey Backspace\nwait 100\nkey Escape\nwait 100\n" +
+                        "key Escape\nwait 100\n",
+                    "/c");
+  // The new and retype fields and their labels: enabled by the first character, disabled again by
+  // the Backspace that empties the old field (the configuration dialog's own line follows).
+  std::vector<std::string> enables = EnablesAfterShown(r);
+  ASSERT_GE(enables.size(), 8u) << r.Text();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(enables[i], "enabled=1") << i;
+  for (int i = 4; i < 8; ++i) EXPECT_EQ(enables[i], "enabled=0") << i;
+}
+
+TEST_F(ChangePassword, WithoutAStoredPasswordOkFollowsTheNewField) {
+  Ini("PWProtected=1\r\n");
+  RunResult r = Run(std::string(kOpenChangePassword) + "type abc\nkey Tab\ntype abd\nkey Enter\nwait 100\nkey Enter\n" +
+                        "wait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
+                    "/c");
+  // OK: enabled by the first character of the new field; disabled again once the refused pair is
+  // emptied, so that Enter cancels.
+  std::vector<std::string> enables = EnablesAfterShown(r);
+  ASSERT_GE(enables.size(), 2u) << r.Text();
+  EXPECT_EQ(enables[0], "enabled=1");
+  EXPECT_EQ(enables.back().substr(0, 9), "enabled=1") << "the configuration dialog is enabled again at the end";
+  EXPECT_NE(std::find(enables.begin() + 1, enables.end(), "enabled=0"), enables.end());
+  EXPECT_NE(r.Text().find("template=2000 result=0"), std::string::npos) << "Escape after the refusal cancels";
+}
+
 TEST_F(ChangePassword, MismatchedNewPasswordsAreRefused) {
   Ini("PWProtected=1\r\n");
   RunResult r = Run(std::string(kOpenChangePassword) + "type abc\nkey Tab\ntype abd\nkey Enter\nwait 100\n" +
@@ -187,12 +226,15 @@ TEST_F(ChangePassword, AFailedWriteIsReportedAndTheDialogStaysOpen) {
 }
 
 TEST_F(ChangePassword, HelpOpensTopic9000AndClosesWithTheDialog) {
-  Ini("PWProtected=1\r\n");
-  RunResult r = Run(std::string(kOpenChangePassword) + "key Alt+h\nwait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
-                    "/c");
-  ASSERT_EQ(r.With("help-opened").size(), 1u) << r.Text();
-  EXPECT_NE(r.With("help-opened")[0].find("9000"), std::string::npos) << r.With("help-opened")[0];
-  EXPECT_EQ(r.With("help-closed").size(), 1u) << "Cancel quits the help it started";
+  for (const char* how : {"key Alt+h", "key F1"}) {
+    SCOPED_TRACE(how);
+    Ini("PWProtected=1\r\n");
+    RunResult r = Run(std::string(kOpenChangePassword) + how + "\nwait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
+                      "/c");
+    ASSERT_EQ(r.With("help-opened").size(), 1u) << r.Text();
+    EXPECT_NE(r.With("help-opened")[0].find("topic=9000"), std::string::npos) << r.With("help-opened")[0];
+    EXPECT_EQ(r.With("help-closed").size(), 1u) << "Cancel quits the help it started";
+  }
 }
 
 TEST_F(ChangePassword, WithoutTheHelpFileTheNoticeShows) {
