@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/saver_test_support.h"
+
 namespace {
 
 bool SameRect(const RECT& a, const RECT& b) {
@@ -75,6 +77,65 @@ TEST(Trail, StripsCoverTheOldRectangleAndNeverTheNewOne) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A 200 x 200 white "window" in a memory DC, and a 50 x 40 shape of one colour.
+class DrawFrameOnBitmaps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HDC display = GetDC(HWND());
+    HDC screen = CreateCompatibleDC(HDC());
+    res.windowDc = CreateCompatibleDC(HDC());
+    windowBitmap = CreateCompatibleBitmap(display, 200, 200);
+    ASSERT_TRUE(windowBitmap);
+    SelectObject(res.windowDc, windowBitmap);
+    RECT all{0, 0, 200, 200};
+    FillRect(res.windowDc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    res.shapeBitmap = CreateCompatibleBitmap(display, 50, 40);
+    ReleaseDC(HWND(), display);
+    SelectObject(screen, res.shapeBitmap);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT shape{0, 0, 50, 40};
+    FillRect(screen, &shape, red);
+    DeleteDC(screen);
+    DeleteObject(red);
+    motion.width = 50;
+    motion.height = 40;
+    motion.x = 105;
+    motion.y = 110;
+  }
+  void TearDown() override {
+    DeleteDC(res.windowDc);
+    DeleteObject(windowBitmap);
+    DeleteObject(res.shapeBitmap);
+  }
+  COLORREF At(int x, int y) { return GetPixel(res.windowDc, x, y); }
+
+  saver_testing::SaverPlatform sp;
+  SaverResources res{};
+  HBITMAP windowBitmap;
+  MotionState motion;
+};
+
+TEST_F(DrawFrameOnBitmaps, PlainModeCopiesTheShapeAndErasesTheTrail) {
+  DrawFrame(&res, &motion, POINT{100, 100}, FALSE);
+  EXPECT_EQ(At(105, 110), RGB(255, 0, 0));
+  EXPECT_EQ(At(154, 149), RGB(255, 0, 0));
+  EXPECT_EQ(At(102, 120), RGB(0, 0, 0)) << "R1";
+  EXPECT_EQ(At(140, 105), RGB(0, 0, 0)) << "R2";
+  EXPECT_EQ(At(99, 99), RGB(255, 255, 255)) << "outside both rectangles";
+  EXPECT_EQ(At(160, 120), RGB(255, 255, 255));
+}
+
+TEST_F(DrawFrameOnBitmaps, TripOutWithoutAWorkDcDrawsNothingButStillErases) {
+  DrawFrame(&res, &motion, POINT{100, 100}, TRUE);
+  EXPECT_FALSE(res.workDcSaved);
+  EXPECT_EQ(At(120, 130), RGB(255, 255, 255)) << "no shape drawn";
+  EXPECT_EQ(At(102, 120), RGB(0, 0, 0)) << "the trail is erased all the same";
 }
 
 }  // namespace
