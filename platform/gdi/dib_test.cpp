@@ -179,6 +179,13 @@ struct TestDib {
 constexpr uint32_t c(int i) { return 0x408000u | static_cast<uint32_t>(i); }
 constexpr uint32_t K = 0;  // black: nothing drawn there
 
+// Where a row's pixel data lies when CreateDIBitmap reads it.
+enum class Place {
+  Buffer,       // a host buffer of exactly its size
+  Block,        // a global memory block of exactly its size
+  AfterHeader,  // one global block holding the header, the colour table and then the data
+};
+
 TEST(GdiDib, ConversionEdgeCases) {
   TestPlatform tp;
   struct Row {
@@ -189,6 +196,7 @@ TEST(GdiDib, ConversionEdgeCases) {
     DWORD size_image;  // 0: the data's size
     std::vector<std::vector<uint32_t>> want;  // top row first
     DWORD used = 16;
+    Place place = Place::Buffer;
   } rows[] = {
       {"RLE8 runs and end of line", 4, 2, 8, BI_RLE8, {2, 1, 2, 2, 0, 0, 4, 3, 0, 1}, 0, {{c(3), c(3), c(3), c(3)}, {c(1), c(1), c(2), c(2)}}},
       {"RLE8 absolute run with padding", 4, 2, 8, BI_RLE8, {0, 3, 5, 6, 7, 0, 1, 8, 0, 1}, 0, {{K, K, K, K}, {c(5), c(6), c(7), c(8)}}},
@@ -212,14 +220,38 @@ TEST(GdiDib, ConversionEdgeCases) {
       {"8-bit index past the table is black", 2, 1, 8, BI_RGB, {1, 9, 0, 0}, 0, {{c(1), K}}, 4},
       {"24-bit", 2, 1, 24, BI_RGB, {1, 2, 3, 4, 5, 6, 0, 0}, 0, {{0x030201, 0x060504}}, 0},
       {"top-down 8-bit", 2, -2, 8, BI_RGB, {1, 2, 0, 0, 3, 4, 0, 0}, 0, {{c(1), c(2)}, {c(3), c(4)}}},
+      // A header that claims more data than the block holding it: the block's end bounds the read.
+      {"8-bit rows past the block stay black", 4, 3, 8, BI_RGB, {1, 2, 3, 4}, 12,
+       {{K, K, K, K}, {K, K, K, K}, {c(1), c(2), c(3), c(4)}}, 16, Place::Block},
+      {"RLE8 runs past the block are not read", 4, 1, 8, BI_RLE8, {2, 1}, 64, {{c(1), c(1), K, K}}, 16, Place::Block},
+      {"8-bit data ending with its block", 4, 2, 8, BI_RGB, {1, 2, 3, 4}, 8, {{K, K, K, K}, {c(1), c(2), c(3), c(4)}},
+       16, Place::AfterHeader},
+      {"no data after the header's block", 4, 1, 8, BI_RGB, {}, 4, {{K, K, K, K}}, 16, Place::AfterHeader},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     TestDib dib(r.width, r.height, r.bits, r.compression, r.used);
-    // The data lives in a buffer of exactly its size, so a read past it is caught by ASan.
+    // The data lives in a buffer or block of exactly its size, so a read past it is caught by ASan.
     std::vector<uint8_t> data(r.data);
     dib.h.biSizeImage = r.size_image ? r.size_image : static_cast<DWORD>(data.size());
-    HBITMAP bm = CreateDIBitmap(HDC(), &dib.h, CBM_INIT, data.data(), dib.info(), DIB_RGB_COLORS);
+    const BITMAPINFO* info = dib.info();
+    const void* bits = data.data();
+    HGLOBAL block{};
+    if (r.place != Place::Buffer) {
+      const size_t head = r.place == Place::AfterHeader ? sizeof dib : 0;
+      block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(std::max<size_t>(head + data.size(), 1)));
+      auto* p = static_cast<uint8_t*>(GlobalLock(block));
+      ASSERT_TRUE(p);
+      if (head) std::memcpy(p, &dib, head);
+      if (!data.empty()) std::memcpy(p + head, data.data(), data.size());
+      if (head) info = reinterpret_cast<const BITMAPINFO*>(p);
+      bits = p + head;
+    }
+    HBITMAP bm = CreateDIBitmap(HDC(), &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS);
+    if (block) {
+      GlobalUnlock(block);
+      GlobalFree(block);
+    }
     ASSERT_TRUE(bm);
     platform::Surface* s = platform::gdi::bitmap_surface(bm);
     ASSERT_EQ(s->height, static_cast<int>(r.want.size()));

@@ -72,6 +72,21 @@ uint64_t memory_in_use() { return memory().used; }
 size_t live_global_blocks() { return memory().globals.count(); }
 size_t live_local_blocks() { return memory().locals.count(); }
 
+std::optional<size_t> block_bytes_from(const void* pointer) {
+  Platform* p = current_or_null();
+  if (!p || !pointer) return std::nullopt;
+  const auto* at = static_cast<const uint8_t*>(pointer);
+  std::optional<size_t> found;
+  auto look = [&](uint16_t, const MemoryBlock& b) {
+    const uint8_t* first = b.storage.bytes.get();
+    if (!found && first && at >= first && at < first + b.storage.size)
+      found = b.storage.size - static_cast<size_t>(at - first);
+  };
+  p->kernel->core.memory.globals.for_each(look);
+  p->kernel->core.memory.locals.for_each(look);
+  return found;
+}
+
 }  // namespace platform::kernel
 
 using namespace platform::kernel;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace platform::kernel {
 
@@ -16,5 +17,10 @@ uint64_t memory_in_use();
 
 size_t live_global_blocks();
 size_t live_local_blocks();
+
+// The bytes from `pointer` to the end of the live global or local block it points into; nothing
+// when it points into none. Lets a call that is handed a bare pointer (CreateDIBitmap's bits)
+// bound what it reads by the block its caller allocated.
+std::optional<size_t> block_bytes_from(const void* pointer);
 
 }  // namespace platform::kernel
