@@ -27,12 +27,16 @@ TEST(Activation, MessagesComeInWindowsOrder) {
   EXPECT_EQ(rec.sequence(kActivation),
             (Seq{{A, WM_NCACTIVATE}, {A, WM_ACTIVATE}, {B, WM_NCACTIVATE}, {B, WM_ACTIVATE}, {A, WM_KILLFOCUS}, {B, WM_SETFOCUS}}));
   for (const testing::Received& r : rec.log) {
-    if (r.message == WM_NCACTIVATE) EXPECT_EQ(r.wParam, r.window == b ? TRUE : FALSE);
+    if (r.message == WM_NCACTIVATE) {
+      EXPECT_EQ(r.wParam, r.window == b ? TRUE : FALSE);
+    }
     if (r.message == WM_ACTIVATE && r.window == a) {
       EXPECT_EQ(r.wParam, WA_INACTIVE);
       EXPECT_EQ(LOWORD(r.lParam), B);
     }
-    if (r.message == WM_ACTIVATE && r.window == b) EXPECT_EQ(LOWORD(r.lParam), A);
+    if (r.message == WM_ACTIVATE && r.window == b) {
+      EXPECT_EQ(LOWORD(r.lParam), A);
+    }
   }
   EXPECT_EQ(GetActiveWindow(), b);
   EXPECT_EQ(GetFocus(), b);
@@ -52,9 +56,16 @@ TEST(Activation, WindowAnsweringNcActivateWithZeroStaysActive) {
   EXPECT_EQ(GetActiveWindow(), saver);
   EXPECT_EQ(GetFocus(), saver);
   EXPECT_EQ(rec.sequence(kActivation), (Seq{{saver.value, WM_NCACTIVATE}}));
-  // Showing a new window does not take the activation from it either.
+  // Showing a new window does not take the activation from it either, nor does the application
+  // losing the keyboard: no WM_ACTIVATE or WM_ACTIVATEAPP follows the refusal.
   ShowWindow(other, SW_SHOWNORMAL);
   EXPECT_EQ(GetActiveWindow(), saver);
+  rec.clear();
+  t.input->event(backend::EventKind::FocusLost);
+  testing::pump();
+  EXPECT_EQ(rec.sequence(kActivation), (Seq{{saver.value, WM_NCACTIVATE}}));
+  EXPECT_EQ(GetActiveWindow(), saver);
+  EXPECT_EQ(GetFocus(), saver);
   refuse = false;
   EXPECT_EQ(SetActiveWindow(other), saver);
   EXPECT_EQ(GetActiveWindow(), other);
