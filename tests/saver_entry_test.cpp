@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "tests/saver_scenario_support.h"
 
 namespace {
@@ -41,6 +45,24 @@ TEST_F(SaverEntry, PenExtensionIsRegisteredAroundTheRunOnlyWhenThere) {
 
   RunResult none = Run("wait 100\nkey Escape\nwait 100\n", "/c");
   EXPECT_TRUE(none.With("pen-register").empty());
+}
+
+TEST_F(SaverEntry, ASecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
+  // The first saver holds on for two seconds of real time; the others start meanwhile on the same drive.
+  auto first = std::async(std::launch::async, [&] {
+    return Run("wait 100\npause 2500\nkey a\nwait 100\n", "/s", "", "-first");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  RunResult second = Run("wait 100\n", "/s", "", "-second");
+  RunResult configure = Run("wait 100\nkey Escape\nwait 100\n", "/c", "", "-configure");
+  RunResult one = first.get();
+
+  EXPECT_EQ(second.code, 0) << second.Text();
+  EXPECT_TRUE(second.With("WindowsScreenSaverClass").empty()) << "no window for the second saver";
+  EXPECT_EQ(configure.code, 1) << "the configuration dialog shows all the same";
+  EXPECT_EQ(configure.With("template=2003").size(), 2u) << configure.Text();
+  EXPECT_EQ(one.code, 0) << "the first saver ran on until its key\n" << one.Text();
+  EXPECT_FALSE(one.With("WindowsScreenSaverClass").empty());
 }
 
 }  // namespace

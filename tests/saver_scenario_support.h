@@ -70,12 +70,14 @@ class Scenario : public ::testing::Test {
   }
   std::string Snapshot(const std::string& name) const { return (root / name).string(); }
 
-  // Runs larksav headless with `script` and `commandLine`; the options come before it.
-  RunResult Run(const std::string& script, const std::string& commandLine, const std::string& options = "") {
-    const fs::path scriptFile = root / "script.txt";
+  // Runs larksav headless with `script` and `commandLine`; the options come before it. Runs at the
+  // same time need their own `tag` for their files.
+  RunResult Run(const std::string& script, const std::string& commandLine, const std::string& options = "",
+                const std::string& tag = "") {
+    const fs::path scriptFile = root / ("script" + tag + ".txt");
     std::ofstream(scriptFile) << script;
-    const fs::path out = root / "trace.txt";
-    const fs::path err = root / "stderr.txt";
+    const fs::path out = root / ("trace" + tag + ".txt");
+    const fs::path err = root / ("stderr" + tag + ".txt");
     std::string command = "'" LARKSAV_BINARY_DIR "/bin/larksav' --headless --trace --drive-c '" +
                           (root / "c").string() + "' --script '" + scriptFile.string() + "' " + options + " -- " +
                           commandLine + " >'" + out.string() + "' 2>'" + err.string() + "'";
