@@ -41,6 +41,15 @@ class WindowWatcher {
   }
   bool ok() const { return m_display != nullptr && m_has_damage; }
 
+  // Drops what the server has reported so far (the windows of an earlier run).
+  void forget_pending() {
+    XSync(m_display, False);
+    while (XPending(m_display)) {
+      XEvent e;
+      XNextEvent(m_display, &e);
+    }
+  }
+
   // Waits until a top-level window is mapped; false after `timeout_ms`.
   bool wait_for_map(int timeout_ms) { return wait_for(MapNotify, timeout_ms); }
   // Waits until a top-level window created since this watcher started is drawn into.

@@ -16,18 +16,22 @@ struct Start {
   double drawn = -1;   // and to the first frame in it
 };
 
-Start time_to_window(const std::string& display, const std::string& program, const std::vector<std::string>& args,
-                     const larksav_test::RunOptions& options) {
+Start time_to_window(larksav_bench::WindowWatcher& watcher, const std::string& program,
+                     const std::vector<std::string>& args, const larksav_test::RunOptions& options) {
   Start s;
-  larksav_bench::WindowWatcher watcher(display);
-  if (!watcher.ok()) return s;
+  watcher.forget_pending();
   auto t0 = std::chrono::steady_clock::now();
   auto since = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
   larksav_test::Child child(program, args, options);
-  if (!watcher.wait_for_map(30000)) return s;
-  s.mapped = since();
-  if (!watcher.wait_for_first_draw(30000)) return s;
-  s.drawn = since();
+  if (watcher.wait_for_map(30000)) {
+    s.mapped = since();
+    if (watcher.wait_for_first_draw(30000)) s.drawn = since();
+  }
+  if (s.drawn < 0) {
+    larksav_test::RunResult r = child.finish();
+    std::fprintf(stderr, "%s: mapped %.1f ms, drawn %.1f ms, exit %d: %s\n", program.c_str(), s.mapped, s.drawn,
+                 r.exit_code, r.err.c_str());
+  }
   return s;
 }
 
@@ -52,11 +56,16 @@ int main() {
   larksav_test::RunOptions o;
   o.env = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.path()};
   std::string drive = larksav_bench::quiet_drive(dir);
+  larksav_bench::WindowWatcher watcher(x.display());
+  if (!watcher.ok()) {
+    std::fprintf(stderr, "platform_startup_bench: cannot watch the X server (no Damage extension?)\n");
+    return 1;
+  }
   constexpr int kRounds = 7;
   std::vector<double> saver, bare, saver_map, bare_map;
   for (int i = 0; i < kRounds; ++i) {
-    Start b = time_to_window(x.display(), LARKSAV_BINARY_DIR "/bin/bare_sdl_window", {}, o);
-    Start s = time_to_window(x.display(), larksav_test::larksav_program(), {"--drive-c", drive, "/s"}, o);
+    Start b = time_to_window(watcher, LARKSAV_BINARY_DIR "/bin/bare_sdl_window", {}, o);
+    Start s = time_to_window(watcher, larksav_test::larksav_program(), {"--drive-c", drive, "/s"}, o);
     if (b.drawn < 0 || s.drawn < 0) {
       std::fprintf(stderr, "platform_startup_bench: a window was not drawn (bare %.1f, larksav %.1f)\n", b.drawn,
                    s.drawn);
