@@ -46,6 +46,12 @@ LRESULT set_cursor(State& s, Window& w, WPARAM wParam, LPARAM lParam) {
   // The parent decides first, as in Windows.
   if (is_child(w) && w.parent && send(s, w.parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
   const int hit = static_cast<int16_t>(LOWORD(lParam));
+  const UINT mouse = HIWORD(lParam);
+  // A press where nothing may be pressed (a disabled window) beeps.
+  if (hit == HTERROR && (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)) {
+    MessageBeep(0);
+    return FALSE;
+  }
   if (hit == HTCLIENT) {
     if (w.window_class->cursor) {
       SetCursor(w.window_class->cursor);
@@ -106,7 +112,8 @@ using namespace platform;
 using namespace platform::user;
 
 // The default window procedure: keeps the text, draws the non-client area and the caption's active
-// state, erases with the class brush, sets the class cursor, destroys on WM_CLOSE, turns SC_CLOSE into
+// state, erases with the class brush, sets the class cursor (beeps for a press on a disabled window),
+// destroys on WM_CLOSE, turns SC_CLOSE into
 // WM_CLOSE (unless Close is greyed) and Alt+F4 into SC_CLOSE for the top-level window.
 LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   State& s = state();

@@ -3,7 +3,8 @@
 // it is taken from the queue, against the key state of the messages before it: keys go to the focus
 // window (without one, to the active window as system keys), Alt makes system keys, the system hot
 // keys become WM_SYSCOMMAND for the active window, mouse messages go to the window under the pointer
-// (or the capture) after WM_SETCURSOR, and a press activates the window it lands on.
+// (or the capture) after WM_SETCURSOR, and a press activates the window it lands on; a disabled
+// window gets WM_SETCURSOR with HTERROR instead of the mouse message.
 
 #include <cstdlib>
 
@@ -24,6 +25,7 @@ struct Built {
   bool press = false;
   bool double_click = false;
   uint16_t activate_instead = 0;  // a press on a disabled window activates its enabled popup
+  uint16_t refused_by = 0;        // the disabled window under the pointer: it gets WM_SETCURSOR only
 };
 
 UINT button_vk(backend::Button b) {
@@ -123,7 +125,12 @@ void build_mouse(State& s, const QueuedInput& q, Built& b) {
   b.hit = s.capture == h ? HTCLIENT : hit_test(s, *w, q.pos);
   b.press = e.kind == backend::EventKind::ButtonDown;
   if (!really_enabled(s, *w)) {
+    // A disabled window is told HTERROR and the message it does not get (DefWindowProc beeps for a
+    // press); a press activates its enabled popup instead.
     if (b.press) b.activate_instead = enabled_popup_of(s, top_level_of(s, *w)->handle);
+    b.refused_by = h;
+    b.msg.message = e.kind == backend::EventKind::PointerMove ? WM_MOUSEMOVE
+                                                                : button_down_message(e.button) + (b.press ? 0 : 1);
     b.drop = true;
     return;
   }
@@ -251,6 +258,7 @@ bool take_input(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool
     if (b.drop) {
       s.input.pop_front();
       apply(s.keys, q.event);
+      if (b.refused_by) send(s, b.refused_by, WM_SETCURSOR, b.refused_by, MAKELPARAM(HTERROR, b.msg.message));
       if (b.activate_instead) activate_window(s, b.activate_instead, WA_CLICKACTIVE);
       continue;
     }

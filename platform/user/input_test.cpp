@@ -155,12 +155,19 @@ TEST(MouseInput, DisabledWindowsGetNoInputAndAClickActivatesTheirPopup) {
   t.input->button(10, 10, false);
   t.input->key('A', true);
   testing::pump();
+  // The disabled owner is told HTERROR with each mouse message it does not get, and the press beeps.
+  std::vector<std::pair<int, UINT>> set_cursor;
   for (const testing::Received& r : rec.log) {
     if (r.window == owner) {
       EXPECT_FALSE(r.message >= WM_MOUSEFIRST && r.message <= WM_MOUSELAST) << std::hex << r.message;
-      EXPECT_NE(r.message, WM_SETCURSOR);
+      if (r.message == WM_SETCURSOR) set_cursor.emplace_back(static_cast<int16_t>(LOWORD(r.lParam)), HIWORD(r.lParam));
     }
   }
+  EXPECT_EQ(set_cursor, (std::vector<std::pair<int, UINT>>{
+                            {HTERROR, WM_MOUSEMOVE}, {HTERROR, WM_LBUTTONDOWN}, {HTERROR, WM_LBUTTONUP}}));
+  EXPECT_EQ(std::count_if(t.platform.trace.lines().begin(), t.platform.trace.lines().end(),
+                          [](const std::string& l) { return l.find(" beep ") != std::string::npos; }),
+            1);
   EXPECT_EQ(GetActiveWindow(), popup);
   // The key went to the popup, which took the focus with the activation.
   bool popup_got_key = false;
