@@ -63,16 +63,19 @@ class WindowWatcher {
         XEvent e;
         XNextEvent(m_display, &e);
         // Drawing is watched from the window's creation on, long before the program can draw.
-        if (e.type == CreateNotify && m_has_damage) XDamageCreate(m_display, e.xcreatewindow.window, XDamageReportNonEmpty);
+        if (e.type == CreateNotify && m_has_damage)
+          XDamageCreate(m_display, e.xcreatewindow.window, XDamageReportNonEmpty);
         if (e.type == type) return true;
       }
-      auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+      auto left =
+          std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       int fd = ConnectionNumber(m_display);
       fd_set set;
       FD_ZERO(&set);
       FD_SET(fd, &set);
-      timeval tv{static_cast<time_t>(left.count() / 1000000), static_cast<suseconds_t>(left.count() % 1000000)};
+      timeval tv{static_cast<time_t>(left.count() / 1000000),
+                 static_cast<suseconds_t>(left.count() % 1000000)};
       select(fd + 1, &set, nullptr, nullptr, &tv);
     }
   }

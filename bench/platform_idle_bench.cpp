@@ -45,7 +45,8 @@ int main() {
   larksav_test::TempDir dir;
   larksav_test::RunOptions o;
   o.env = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.path()};
-  larksav_test::Child saver(larksav_test::larksav_program(), {"--drive-c", larksav_bench::quiet_drive(dir), "/s"}, o);
+  larksav_test::Child saver(larksav_test::larksav_program(),
+                            {"--drive-c", larksav_bench::quiet_drive(dir), "/s"}, o);
   if (!watcher.ok() || !watcher.wait_for_map(30000)) {
     std::fprintf(stderr, "platform_idle_bench: the saver window did not appear\n");
     return 1;
@@ -62,7 +63,8 @@ int main() {
     return 1;
   }
   double fraction = (after - before) / wall;
-  std::printf("idle cost of larksav /s (1920x1080, no timer tick): %.3f %% of one core over %.1f s (goal < 0.5 %%)\n",
-              fraction * 100.0, wall);
+  std::printf(
+      "idle cost of larksav /s (1920x1080, no timer tick): %.3f %% of one core over %.1f s (goal < 0.5 %%)\n",
+      fraction * 100.0, wall);
   return 0;
 }

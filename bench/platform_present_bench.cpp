@@ -42,7 +42,9 @@ void BM_PresentSaverTick(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentSaverTick);
 
-void BM_PresentWholeScreen(benchmark::State& state) { present(state, {{0, 0, 1920, 1080}}); }
+void BM_PresentWholeScreen(benchmark::State& state) {
+  present(state, {{0, 0, 1920, 1080}});
+}
 BENCHMARK(BM_PresentWholeScreen);
 
 }  // namespace

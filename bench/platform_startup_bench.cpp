@@ -21,7 +21,9 @@ Start time_to_window(larksav_bench::WindowWatcher& watcher, const std::string& p
   Start s;
   watcher.forget_pending();
   auto t0 = std::chrono::steady_clock::now();
-  auto since = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
+  auto since = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
   larksav_test::Child child(program, args, options);
   if (watcher.wait_for_map(30000)) {
     s.mapped = since();
@@ -29,8 +31,8 @@ Start time_to_window(larksav_bench::WindowWatcher& watcher, const std::string& p
   }
   if (s.drawn < 0) {
     larksav_test::RunResult r = child.finish();
-    std::fprintf(stderr, "%s: mapped %.1f ms, drawn %.1f ms, exit %d: %s\n", program.c_str(), s.mapped, s.drawn,
-                 r.exit_code, r.err.c_str());
+    std::fprintf(stderr, "%s: mapped %.1f ms, drawn %.1f ms, exit %d: %s\n", program.c_str(), s.mapped,
+                 s.drawn, r.exit_code, r.err.c_str());
   }
   return s;
 }
@@ -67,8 +69,8 @@ int main() {
     Start b = time_to_window(watcher, LARKSAV_BINARY_DIR "/bin/bare_sdl_window", {}, o);
     Start s = time_to_window(watcher, larksav_test::larksav_program(), {"--drive-c", drive, "/s"}, o);
     if (b.drawn < 0 || s.drawn < 0) {
-      std::fprintf(stderr, "platform_startup_bench: a window was not drawn (bare %.1f, larksav %.1f)\n", b.drawn,
-                   s.drawn);
+      std::fprintf(stderr, "platform_startup_bench: a window was not drawn (bare %.1f, larksav %.1f)\n",
+                   b.drawn, s.drawn);
       return 1;
     }
     bare.push_back(b.drawn);
@@ -77,9 +79,11 @@ int main() {
     saver_map.push_back(s.mapped);
   }
   double mb = median(bare), ms = median(saver);
-  std::printf("start to first frame (1920x1080, median of %d): larksav /s %.1f ms, bare SDL2 %.1f ms, "
-              "ratio %.2f (goal <= 1.5)\n",
-              kRounds, ms, mb, mb > 0 ? ms / mb : 0.0);
-  std::printf("start to window mapped: larksav /s %.1f ms, bare SDL2 %.1f ms\n", median(saver_map), median(bare_map));
+  std::printf(
+      "start to first frame (1920x1080, median of %d): larksav /s %.1f ms, bare SDL2 %.1f ms, "
+      "ratio %.2f (goal <= 1.5)\n",
+      kRounds, ms, mb, mb > 0 ? ms / mb : 0.0);
+  std::printf("start to window mapped: larksav /s %.1f ms, bare SDL2 %.1f ms\n", median(saver_map),
+              median(bare_map));
   return 0;
 }
