@@ -1,7 +1,6 @@
-# The saver's speed against its bounds and peers, side by side in one binary each: a tick against its
-# plain lower bound, picture loading against stb_image, SDL2's loader and a plain read, a dialog
-# opening against a bare window; and the running saver's CPU use under Xvfb.
-pkg_check_modules(STB_BENCH IMPORTED_TARGET stb)
+# The saver's speed as a user meets it: a dialog opening against a bare window of its size (side by
+# side in one binary), and the running saver's CPU use under Xvfb. The tick and picture loading are
+# measured by saver_bench.cmake.
 pkg_check_modules(X11_PERF_BENCH IMPORTED_TARGET x11)
 
 function(larksav_perf_bench name)
@@ -17,15 +16,7 @@ function(larksav_perf_bench name)
   endforeach()
 endfunction()
 
-larksav_perf_bench(tick_bench LIBS larksav_module larksav_platform benchmark::benchmark GTest::gtest)
 larksav_perf_bench(dialog_open_bench LIBS larksav_module larksav_platform benchmark::benchmark GTest::gtest)
-
-if(STB_BENCH_FOUND)
-  larksav_perf_bench(image_load_bench
-    LIBS larksav_module larksav_platform benchmark::benchmark GTest::gtest PkgConfig::STB_BENCH)
-else()
-  message(STATUS "image_load_bench left out: libstb-dev is needed (scripts/setup.sh)")
-endif()
 
 if(X11_PERF_BENCH_FOUND)
   larksav_perf_bench(saver_cpu_bench LIBS PkgConfig::X11_PERF_BENCH)
