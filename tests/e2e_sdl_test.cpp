@@ -14,11 +14,11 @@
 namespace {
 
 using larksav_test::Child;
+using larksav_test::on_path;
 using larksav_test::RunOptions;
 using larksav_test::RunResult;
 using larksav_test::TempDir;
 using larksav_test::Xvfb;
-using larksav_test::on_path;
 
 RunResult xdotool(const std::string& display, std::vector<std::string> args) {
   RunOptions o;
@@ -43,7 +43,8 @@ std::optional<Box> created_rect(const std::string& trace, const std::string& wha
     if (line.find(what) == std::string::npos) continue;
     Box b;
     size_t r = line.find(" rect=");
-    if (r != std::string::npos && std::sscanf(line.c_str() + r, " rect=%d,%d,%d,%d", &b.left, &b.top, &b.right, &b.bottom) == 4) {
+    if (r != std::string::npos &&
+        std::sscanf(line.c_str() + r, " rect=%d,%d,%d,%d", &b.left, &b.top, &b.right, &b.bottom) == 4) {
       return b;
     }
   }
@@ -56,7 +57,9 @@ std::string screen_pixel(const std::string& display, int x, int y) {
   o.env = {"DISPLAY=" + display};
   o.timeout_ms = 20000;
   RunResult r = larksav_test::run(
-      "/usr/bin/env", {"import", "-window", "root", "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"}, o);
+      "/usr/bin/env",
+      {"import", "-window", "root", "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"},
+      o);
   size_t hash = r.out.find('#');
   return hash == std::string::npos ? "" : r.out.substr(hash, 7);
 }
@@ -74,7 +77,8 @@ class EndToEnd : public ::testing::Test {
   std::unique_ptr<Child> start(const std::vector<std::string>& command_line) {
     RunOptions o;
     o.env = {"DISPLAY=" + display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + m_dir.path(),
-             "LSAN_OPTIONS=print_suppressions=0:suppressions=" LARKSAV_SOURCE_DIR "/tests/host_lsan_suppressions.txt"};
+             "LSAN_OPTIONS=print_suppressions=0:suppressions=" LARKSAV_SOURCE_DIR
+             "/tests/host_lsan_suppressions.txt"};
     o.timeout_ms = 60000;
     std::vector<std::string> args{"--trace", "--drive-c", m_dir.file("c")};
     args.insert(args.end(), command_line.begin(), command_line.end());
@@ -165,7 +169,9 @@ TEST_F(EndToEnd, SaverFillsTheScreenAndAKeyEndsIt) {
   EXPECT_NE(r.out.find("exit code=0"), std::string::npos) << r.out;
 }
 
-TEST_F(EndToEnd, PasswordDialogShowsOverTheSaverAndTakesTheKeyboard) { unlock_protected_saver(); }
+TEST_F(EndToEnd, PasswordDialogShowsOverTheSaverAndTakesTheKeyboard) {
+  unlock_protected_saver();
+}
 
 TEST_F(EndToEnd, PasswordDialogShowsOverTheSaverUnderAWindowManager) {
   if (!start_window_manager()) GTEST_SKIP() << "openbox is not installed";
@@ -183,8 +189,9 @@ TEST_F(EndToEnd, ConfigurationDialogIsADesktopWindowThatTakesClicks) {
   std::string window = find_window(".");
   ASSERT_FALSE(window.empty());
   RunResult geometry = xdotool(display(), {"getwindowgeometry", window});
-  EXPECT_NE(geometry.out.find("Position: " + std::to_string(dialog->left) + "," + std::to_string(dialog->top)),
-            std::string::npos)
+  EXPECT_NE(
+      geometry.out.find("Position: " + std::to_string(dialog->left) + "," + std::to_string(dialog->top)),
+      std::string::npos)
       << geometry.out;
 
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -22,7 +22,9 @@ extern char** environ;
 
 namespace larksav_test {
 
-inline std::string larksav_program() { return LARKSAV_BINARY_DIR "/bin/larksav"; }
+inline std::string larksav_program() {
+  return LARKSAV_BINARY_DIR "/bin/larksav";
+}
 
 class TempDir {
  public:
@@ -68,7 +70,8 @@ class Child {
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     for (const std::string& change : options.env) {
       std::string name = change.substr(0, change.find('='));
-      std::erase_if(env, [&](const std::string& v) { return v.compare(0, name.size() + 1, name + "=") == 0; });
+      std::erase_if(env,
+                    [&](const std::string& v) { return v.compare(0, name.size() + 1, name + "=") == 0; });
       if (change.find('=') != std::string::npos) env.push_back(change);
     }
     std::vector<char*> envp;
@@ -120,7 +123,8 @@ class Child {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (m_result.out.find(text) == std::string::npos) {
       int left = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+              .count());
       if (left <= 0 || !read_some(left)) return m_result.out.find(text) != std::string::npos;
     }
     return true;
@@ -131,7 +135,8 @@ class Child {
     auto until = m_start + std::chrono::milliseconds(m_timeout_ms);
     for (;;) {
       int left = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+              .count());
       if (left <= 0) {
         m_result.timed_out = true;
         kill(m_pid, SIGKILL);
@@ -177,7 +182,8 @@ class Child {
   RunResult m_result;
 };
 
-inline RunResult run(const std::string& program, const std::vector<std::string>& args, const RunOptions& options = {}) {
+inline RunResult run(const std::string& program, const std::vector<std::string>& args,
+                     const RunOptions& options = {}) {
   Child child(program, args, options);
   return child.finish();
 }

@@ -24,7 +24,8 @@ struct Headless {
   TempDir dir;
   std::string drive() const { return dir.file("c"); }
   std::vector<std::string> args(const std::string& script, std::vector<std::string> rest) const {
-    std::vector<std::string> a{"--headless", "--trace", "--drive-c", drive(), "--script", dir.write("script.txt", script)};
+    std::vector<std::string> a{"--headless", "--trace",  "--drive-c",
+                               drive(),      "--script", dir.write("script.txt", script)};
     a.insert(a.end(), rest.begin(), rest.end());
     return a;
   }
@@ -79,7 +80,8 @@ TEST(HostStart, FailuresBeforeTheSaverRunsAreClearErrors) {
   no_display.env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + dir.path()};
   RunResult sdl = larksav_test::run(larksav_program(), {"--drive-c", dir.file("c"), "/s"}, no_display);
   EXPECT_EQ(sdl.exit_code, 1);
-  EXPECT_NE(sdl.err.find("larksav: no display (set DISPLAY or use --headless)"), std::string::npos) << sdl.err;
+  EXPECT_NE(sdl.err.find("larksav: no display (set DISPLAY or use --headless)"), std::string::npos)
+      << sdl.err;
 }
 
 // The saver gets the words after the options joined by single blanks, exactly: only "/s", "-s" and
@@ -89,8 +91,8 @@ TEST(HostCommandLine, OnlyTheExactSwitchRunsTheSaver) {
     std::vector<std::string> words;
     bool saver;
   } rows[] = {
-      {{"/s"}, true},        {{"-S"}, true},   {{"s"}, true},         {{"--", "/s"}, true},
-      {{"/s", ""}, false},   {{"/s", "/c"}, false}, {{}, false},      {{"/s "}, false},
+      {{"/s"}, true},      {{"-S"}, true},        {{"s"}, true}, {{"--", "/s"}, true},
+      {{"/s", ""}, false}, {{"/s", "/c"}, false}, {{}, false},   {{"/s "}, false},
   };
   for (const Row& row : rows) {
     std::string shown;
@@ -162,8 +164,9 @@ TEST(HostPreviousInstance, SecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
   Child first(larksav_program(), h.args("pause 4000\n", {"/s"}), o);
   ASSERT_TRUE(first.wait_for_output(kSaverWindow, 20000)) << first.out();
 
-  std::vector<std::string> second_args{"--headless", "--trace", "--drive-c", h.drive(), "--script",
-                                       h.dir.write("second.txt", "wait 100\n"), "/s"};
+  std::vector<std::string> second_args{"--headless", "--trace",  "--drive-c",
+                                       h.drive(),    "--script", h.dir.write("second.txt", "wait 100\n"),
+                                       "/s"};
   RunResult second = larksav_test::run(larksav_program(), second_args, o);
   EXPECT_EQ(second.exit_code, 0) << second.err;
   EXPECT_EQ(second.out.find("window-created"), std::string::npos) << second.out;
@@ -222,27 +225,32 @@ TEST(HostPen, PenOptionRegistersAndUnregisters) {
 TEST(HostModuleInfo, DescribesTheBuiltInModule) {
   RunResult r = larksav_test::run(larksav_program(), {"--module-info"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  for (const char* text : {"LARKSAV", "SCRNSAVE :Wavelark Screen Saver v1.0.0", "SCREENSAVERPROC",
-                           "SCREENSAVERCONFIGUREDIALOG", "ARROWCONTROLPROC", "DLGCHANGEPASSWORD", "DLGGETPASSWORD",
-                           "DLGINVALIDPASSWORD", "HELPMESSAGEFILTERHOOKFUNCTION", "WAVELARK", "BOUNCEDIB"}) {
+  for (const char* text :
+       {"LARKSAV", "SCRNSAVE :Wavelark Screen Saver v1.0.0", "SCREENSAVERPROC", "SCREENSAVERCONFIGUREDIALOG",
+        "ARROWCONTROLPROC", "DLGCHANGEPASSWORD", "DLGGETPASSWORD", "DLGINVALIDPASSWORD",
+        "HELPMESSAGEFILTERHOOKFUNCTION", "WAVELARK", "BOUNCEDIB"}) {
     SCOPED_TRACE(text);
     EXPECT_NE(r.out.find(text), std::string::npos) << r.out;
   }
 }
 
 TEST(HostModuleInfo, DescribesTheSoundLibraryFoundBesideTheProgram) {
-  if (!std::filesystem::exists(LARKSAV_BINARY_DIR "/bin/ZIVIRUR.DLL")) GTEST_SKIP() << "ZIVIRUR.DLL is not built";
+  if (!std::filesystem::exists(LARKSAV_BINARY_DIR "/bin/ZIVIRUR.DLL"))
+    GTEST_SKIP() << "ZIVIRUR.DLL is not built";
   TempDir elsewhere;
   RunOptions o;
   o.cwd = elsewhere.path();
   RunResult r = larksav_test::run(larksav_program(), {"--module-info", "ZIVIRUR.DLL"}, o);
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  for (const char* clip : {"CLIP01", "CLIP22", "WAVE"}) EXPECT_NE(r.out.find(clip), std::string::npos) << clip;
+  for (const char* clip : {"CLIP01", "CLIP22", "WAVE"})
+    EXPECT_NE(r.out.find(clip), std::string::npos) << clip;
 }
 
 TEST(HostModuleInfo, MissingOrDamagedFilesAreClearErrors) {
   TempDir dir;
-  std::string damaged = dir.write("DAMAGED.DLL", std::string("\x7f" "not a module at all", 20));
+  std::string damaged = dir.write("DAMAGED.DLL", std::string("\x7f"
+                                                             "not a module at all",
+                                                             20));
   struct Row {
     std::string file;
     const char* err;

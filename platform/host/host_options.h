@@ -18,7 +18,7 @@ struct HostOptions {
   uint32_t clock = 0;        // --clock MS
   std::string script;        // --script FILE
   bool trace = false;
-  std::string drive_c;       // --drive-c DIR; empty: the default
+  std::string drive_c;  // --drive-c DIR; empty: the default
   bool window = false;
   bool pen = false;
   bool help = false;

@@ -19,12 +19,12 @@ TEST(HostOptions, CommandLineIsTheRestJoinedBySingleBlanks) {
       {{}, ""},
       {{"/s"}, "/s"},
       {{"--headless", "/s"}, "/s"},
-      {{"/s", "--trace"}, "/s --trace"},        // options end at the first other word
-      {{"--", "--trace"}, "--trace"},           // and after --
+      {{"/s", "--trace"}, "/s --trace"},  // options end at the first other word
+      {{"--", "--trace"}, "--trace"},     // and after --
       {{"--", "/c", "x"}, "/c x"},
-      {{"/s", ""}, "/s "},                      // an empty word keeps its blank: "/s " is not "/s"
-      {{"-s"}, "-s"},                           // a single dash is the saver's
-      {{"a  b"}, "a  b"},                       // blanks inside one word stay as typed
+      {{"/s", ""}, "/s "},  // an empty word keeps its blank: "/s " is not "/s"
+      {{"-s"}, "-s"},       // a single dash is the saver's
+      {{"a  b"}, "a  b"},   // blanks inside one word stay as typed
   };
   for (const Row& row : rows) {
     std::string error;
@@ -36,8 +36,8 @@ TEST(HostOptions, CommandLineIsTheRestJoinedBySingleBlanks) {
 
 TEST(HostOptions, OptionsAndTheirValues) {
   std::string error;
-  std::optional<HostOptions> o = parse({"--headless", "--size", "800x600", "--clock=5000", "--script", "s.txt",
-                                        "--trace", "--drive-c", "/tmp/c", "--pen", "/s"},
+  std::optional<HostOptions> o = parse({"--headless", "--size", "800x600", "--clock=5000", "--script",
+                                        "s.txt", "--trace", "--drive-c", "/tmp/c", "--pen", "/s"},
                                        &error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -70,7 +70,8 @@ TEST(HostOptions, BadOptionsAreRefusedWithAReason) {
       {{"--size", "0x600"}, "--size wants WIDTHxHEIGHT in pixels (1 to 16384), not '0x600'"},
       {{"--size", "-8x600"}, "--size wants WIDTHxHEIGHT in pixels (1 to 16384), not '-8x600'"},
       {{"--size", "99999x600"}, "--size wants WIDTHxHEIGHT in pixels (1 to 16384), not '99999x600'"},
-      {{"--headless", "--clock", "4294967296"}, "--clock wants milliseconds (0 to 4294967295), not '4294967296'"},
+      {{"--headless", "--clock", "4294967296"},
+       "--clock wants milliseconds (0 to 4294967295), not '4294967296'"},
       {{"--headless", "--clock", "1e3"}, "--clock wants milliseconds (0 to 4294967295), not '1e3'"},
       {{"--script", "s.txt"}, "--script works only with --headless"},
       {{"--clock", "5"}, "--clock works only with --headless"},

@@ -10,7 +10,8 @@ namespace platform::host {
 namespace {
 
 TEST(InstanceLock, SecondHolderSeesTheFirstUntilItEnds) {
-  std::string path = (std::filesystem::temp_directory_path() / ("larksav-lock-" + std::to_string(getpid()))).string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("larksav-lock-" + std::to_string(getpid()))).string();
   {
     InstanceLock first(path);
     EXPECT_FALSE(first.other_instance());

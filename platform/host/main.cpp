@@ -2,7 +2,6 @@
 // ready, chooses the backend, finds out whether another instance runs, and starts the saver module
 // with its command line as Windows would.
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,7 +46,8 @@ int run(const HostOptions& options) {
   std::string drive_c = options.drive_c.empty() ? platform::host::default_drive_c() : options.drive_c;
   if (options.module_info) {
     std::string windows_dir = drive_c.empty() ? "" : drive_c + "/WINDOWS";
-    return platform::host::print_module_info(larksav_module_image, options.module_file, program_dir, windows_dir);
+    return platform::host::print_module_info(larksav_module_image, options.module_file, program_dir,
+                                             windows_dir);
   }
   if (drive_c.empty()) return fail(kExitFailure, "no home directory: give the drive with --drive-c DIR");
   drive_c = std::filesystem::absolute(drive_c).lexically_normal().string();
@@ -75,7 +75,8 @@ int run(const HostOptions& options) {
   }
 
   std::string lock_error;
-  platform::host::InstanceLock lock(platform::host::instance_lock_path(options.headless, drive_c), &lock_error);
+  platform::host::InstanceLock lock(platform::host::instance_lock_path(options.headless, drive_c),
+                                    &lock_error);
   if (!lock_error.empty()) std::fprintf(stderr, "larksav: %s\n", lock_error.c_str());
 
   platform::Config config;

@@ -53,7 +53,8 @@ std::string default_drive_c() {
   return "";
 }
 
-bool prepare_windows_directory(const std::string& drive_c, const std::string& companion_dir, std::string* error) {
+bool prepare_windows_directory(const std::string& drive_c, const std::string& companion_dir,
+                               std::string* error) {
   std::error_code ec;
   fs::create_directories(drive_c, ec);
   if (ec || !fs::is_directory(drive_c)) {

@@ -14,6 +14,7 @@ std::string default_drive_c();
 // Creates `drive_c` and its Windows directory when missing (an existing one is found without regard
 // to case, as DOS paths are) and copies in each file of `companion_dir` that the Windows directory
 // lacks. A missing companion directory is no error. False with *error on a failure.
-bool prepare_windows_directory(const std::string& drive_c, const std::string& companion_dir, std::string* error);
+bool prepare_windows_directory(const std::string& drive_c, const std::string& companion_dir,
+                               std::string* error);
 
 }  // namespace platform::host

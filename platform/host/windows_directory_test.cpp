@@ -24,7 +24,9 @@ class TempDir {
   fs::path path;
 };
 
-void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void write(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
 std::string read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
@@ -41,7 +43,7 @@ TEST(WindowsDirectory, CopiesMissingCompanionFilesOnly) {
   write(companion / "control.hlp", "help");
   write(companion / "control.ini", "[ScreenSaver]\nPassword=x\n");
   fs::path drive = tmp.path / "c";
-  fs::create_directories(drive / "windows");           // the user's, in another case
+  fs::create_directories(drive / "windows");            // the user's, in another case
   write(drive / "windows" / "lark.bmp", "user's own");  // ditto
 
   std::string error;
@@ -66,7 +68,8 @@ TEST(WindowsDirectory, CreatesTheDriveAndWindowsDirectory) {
   TempDir tmp;
   fs::path drive = tmp.path / "deep" / "c";
   std::string error;
-  ASSERT_TRUE(prepare_windows_directory(drive.string(), (tmp.path / "no-companion").string(), &error)) << error;
+  ASSERT_TRUE(prepare_windows_directory(drive.string(), (tmp.path / "no-companion").string(), &error))
+      << error;
   EXPECT_TRUE(fs::is_directory(drive / "WINDOWS"));
 }
 
@@ -87,7 +90,10 @@ TEST(WindowsDirectory, DefaultDriveFollowsXdgDataHome) {
   setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
   setenv("HOME", "/home/u", 1);
   EXPECT_EQ(default_drive_c(), "/home/u/.local/share/larksav/c");
-  if (saved_data) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  if (saved_data)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
   setenv("HOME", saved_home.c_str(), 1);
 }
 

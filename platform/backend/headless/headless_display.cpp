@@ -19,7 +19,8 @@ void HeadlessDisplay::present(const Surface& screen, std::span<const Rect> dirty
     Rect r = area.intersect(limit);
     if (r.empty()) continue;
     for (int32_t y = r.top; y < r.bottom; ++y) {
-      std::memcpy(fb.row(y) + r.left, screen.row(y) + r.left, static_cast<size_t>(r.width()) * sizeof(uint32_t));
+      std::memcpy(fb.row(y) + r.left, screen.row(y) + r.left,
+                  static_cast<size_t>(r.width()) * sizeof(uint32_t));
     }
   }
   ++m_machine->presents;
@@ -29,7 +30,9 @@ void HeadlessDisplay::sync_windows(std::span<const TopLevel> windows) {
   m_machine->windows.assign(windows.begin(), windows.end());
 }
 
-void HeadlessDisplay::set_pointer_visible(bool visible) { m_machine->pointer_visible = visible; }
+void HeadlessDisplay::set_pointer_visible(bool visible) {
+  m_machine->pointer_visible = visible;
+}
 
 // The pointer stays on the screen, as a real one does.
 void HeadlessDisplay::warp_pointer(Point p) {

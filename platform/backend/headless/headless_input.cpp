@@ -13,7 +13,9 @@ namespace platform::backend::headless {
 namespace {
 
 // Clock comparisons wrap as GetTickCount does: `a` is before `b` when it is less than 2^31 ms ahead.
-bool before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
+bool before(uint32_t a, uint32_t b) {
+  return static_cast<int32_t>(a - b) < 0;
+}
 
 // What a caller with no timer passes: wait as long as it takes.
 constexpr uint32_t kNoDeadline = 0xFFFFFFFFu;
@@ -92,15 +94,25 @@ void ScriptInput::push_click(const ScriptCommand& cmd, int count) {
 
 void ScriptInput::expand(const ScriptCommand& cmd) {
   switch (cmd.op) {
-    case ScriptOp::Move: push_move(cmd.pos); break;
-    case ScriptOp::Click: push_click(cmd, 1); break;
-    case ScriptOp::DoubleClick: push_click(cmd, 2); break;
+    case ScriptOp::Move:
+      push_move(cmd.pos);
+      break;
+    case ScriptOp::Click:
+      push_click(cmd, 1);
+      break;
+    case ScriptOp::DoubleClick:
+      push_click(cmd, 2);
+      break;
     case ScriptOp::KeyPress:
       push_keys_down(cmd.keys);
       push_keys_up(cmd.keys);
       break;
-    case ScriptOp::KeyDown: push_keys_down(cmd.keys); break;
-    case ScriptOp::KeyUp: push_keys_up(cmd.keys); break;
+    case ScriptOp::KeyDown:
+      push_keys_down(cmd.keys);
+      break;
+    case ScriptOp::KeyUp:
+      push_keys_up(cmd.keys);
+      break;
     case ScriptOp::Type:
       for (char c : cmd.text) {
         std::optional<CharKey> key = key_for_char(c);
@@ -114,7 +126,8 @@ void ScriptInput::expand(const ScriptCommand& cmd) {
       break;
     case ScriptOp::Wait:
     case ScriptOp::Pause:
-    case ScriptOp::Snapshot: break;
+    case ScriptOp::Snapshot:
+      break;
   }
 }
 
@@ -179,7 +192,9 @@ bool ScriptInput::wait_event(uint32_t deadline, Event& out) {
         }
         break;
       }
-      default: expand_input_command(); break;
+      default:
+        expand_input_command();
+        break;
     }
   }
 }

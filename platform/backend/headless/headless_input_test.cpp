@@ -26,19 +26,34 @@ std::string drain(Input& input) {
     if (!input.wait_event(input.now() + 1000000, e)) continue;
     if (!out.empty()) out += ' ';
     switch (e.kind) {
-      case EventKind::KeyDown: out += "down:" + std::to_string(e.vk); break;
-      case EventKind::KeyUp: out += "up:" + std::to_string(e.vk); break;
-      case EventKind::PointerMove: out += "move:" + std::to_string(e.pos.x) + "," + std::to_string(e.pos.y); break;
-      case EventKind::ButtonDown: out += "bdown:" + std::to_string(e.pos.x) + "," + std::to_string(e.pos.y); break;
-      case EventKind::ButtonUp: out += "bup"; break;
-      case EventKind::Quit: return out + "quit:" + std::to_string(e.code);
-      default: out += "other"; break;
+      case EventKind::KeyDown:
+        out += "down:" + std::to_string(e.vk);
+        break;
+      case EventKind::KeyUp:
+        out += "up:" + std::to_string(e.vk);
+        break;
+      case EventKind::PointerMove:
+        out += "move:" + std::to_string(e.pos.x) + "," + std::to_string(e.pos.y);
+        break;
+      case EventKind::ButtonDown:
+        out += "bdown:" + std::to_string(e.pos.x) + "," + std::to_string(e.pos.y);
+        break;
+      case EventKind::ButtonUp:
+        out += "bup";
+        break;
+      case EventKind::Quit:
+        return out + "quit:" + std::to_string(e.code);
+      default:
+        out += "other";
+        break;
     }
   }
   return out + "(no end)";
 }
 
-std::string vk(int v) { return std::to_string(v); }
+std::string vk(int v) {
+  return std::to_string(v);
+}
 
 TEST(HeadlessInput, KeysPressModifiersInOrderAndReleaseInReverse) {
   struct Row {
@@ -47,7 +62,8 @@ TEST(HeadlessInput, KeysPressModifiersInOrderAndReleaseInReverse) {
   } rows[] = {
       {"key a", "down:65 up:65 quit:124"},
       {"key Alt+Shift+Escape", "down:" + vk(VK_MENU) + " down:" + vk(VK_SHIFT) + " down:" + vk(VK_ESCAPE) +
-                                   " up:" + vk(VK_ESCAPE) + " up:" + vk(VK_SHIFT) + " up:" + vk(VK_MENU) + " quit:124"},
+                                   " up:" + vk(VK_ESCAPE) + " up:" + vk(VK_SHIFT) + " up:" + vk(VK_MENU) +
+                                   " quit:124"},
       {"keydown Ctrl\nkeyup Ctrl", "down:" + vk(VK_CONTROL) + " up:" + vk(VK_CONTROL) + " quit:124"},
       {"type aB!", "down:65 up:65 down:16 down:66 up:66 up:16 down:16 down:49 up:49 up:16 quit:124"},
   };
@@ -60,8 +76,9 @@ TEST(HeadlessInput, KeysPressModifiersInOrderAndReleaseInReverse) {
 
 TEST(HeadlessInput, PointerStartsCentredMovesClampedAndClicksWhereItIs) {
   auto b = make("click\nmove 700 -3\nclick right 10 20\ndblclick 10 20\n");
-  EXPECT_EQ(drain(*b->input),
-            "bdown:320,240 bup move:639,0 move:10,20 bdown:10,20 bup bdown:10,20 bup bdown:10,20 bup quit:124");
+  EXPECT_EQ(
+      drain(*b->input),
+      "bdown:320,240 bup move:639,0 move:10,20 bdown:10,20 bup bdown:10,20 bup bdown:10,20 bup quit:124");
 }
 
 TEST(HeadlessInput, ClickAfterAWarpPressesAtTheWarpedPosition) {

@@ -35,8 +35,9 @@ class HeadlessDisplay : public Display {
 };
 
 // Runs the script one event at a time as the platform asks. The clock starts at `clock` and moves
-// only through `wait`; a wait_event deadline of 0xFFFFFFFF means none (no timer is pending). When the script has ended and the platform still waits, it writes the trace
-// line `script-end` and reports Quit with code 124.
+// only through `wait`; a wait_event deadline of 0xFFFFFFFF means none (no timer is pending). When the script
+// has ended and the platform still waits, it writes the trace line `script-end` and reports Quit with code
+// 124.
 class ScriptInput : public Input {
  public:
   static constexpr int kScriptEndCode = 124;
@@ -59,13 +60,13 @@ class ScriptInput : public Input {
 
   std::shared_ptr<Machine> m_machine;
   Script m_script;
-  size_t m_next = 0;              // the next command to run
-  std::vector<Event> m_pending;   // events of the current command, not yet delivered
+  size_t m_next = 0;             // the next command to run
+  std::vector<Event> m_pending;  // events of the current command, not yet delivered
   size_t m_pending_next = 0;
   uint32_t m_now;
-  bool m_waiting = false;         // a `wait` is under way, ending at m_wait_end
+  bool m_waiting = false;  // a `wait` is under way, ending at m_wait_end
   uint32_t m_wait_end = 0;
-  bool m_ended = false;           // `script-end` has been traced
+  bool m_ended = false;  // `script-end` has been traced
 };
 
 }  // namespace platform::backend::headless

@@ -17,15 +17,15 @@ struct NamedKey {
 // Names of the keys that are not a single character. Left and right modifiers are one virtual key
 // each, as Windows 3.1 reports them.
 constexpr std::array kNamedKeys = {
-    NamedKey{"Enter", VK_RETURN},      NamedKey{"Return", VK_RETURN},    NamedKey{"Escape", VK_ESCAPE},
-    NamedKey{"Esc", VK_ESCAPE},        NamedKey{"Tab", VK_TAB},          NamedKey{"Space", VK_SPACE},
-    NamedKey{"Backspace", VK_BACK},    NamedKey{"Delete", VK_DELETE},    NamedKey{"Del", VK_DELETE},
-    NamedKey{"Insert", VK_INSERT},     NamedKey{"Ins", VK_INSERT},       NamedKey{"Home", VK_HOME},
-    NamedKey{"End", VK_END},           NamedKey{"PageUp", VK_PRIOR},     NamedKey{"PageDown", VK_NEXT},
-    NamedKey{"Left", VK_LEFT},         NamedKey{"Right", VK_RIGHT},      NamedKey{"Up", VK_UP},
-    NamedKey{"Down", VK_DOWN},         NamedKey{"Shift", VK_SHIFT},      NamedKey{"Ctrl", VK_CONTROL},
-    NamedKey{"Control", VK_CONTROL},   NamedKey{"Alt", VK_MENU},         NamedKey{"Pause", VK_PAUSE},
-    NamedKey{"CapsLock", VK_CAPITAL},  NamedKey{"NumLock", VK_NUMLOCK},  NamedKey{"Plus", kVkOemPlus},
+    NamedKey{"Enter", VK_RETURN},     NamedKey{"Return", VK_RETURN},   NamedKey{"Escape", VK_ESCAPE},
+    NamedKey{"Esc", VK_ESCAPE},       NamedKey{"Tab", VK_TAB},         NamedKey{"Space", VK_SPACE},
+    NamedKey{"Backspace", VK_BACK},   NamedKey{"Delete", VK_DELETE},   NamedKey{"Del", VK_DELETE},
+    NamedKey{"Insert", VK_INSERT},    NamedKey{"Ins", VK_INSERT},      NamedKey{"Home", VK_HOME},
+    NamedKey{"End", VK_END},          NamedKey{"PageUp", VK_PRIOR},    NamedKey{"PageDown", VK_NEXT},
+    NamedKey{"Left", VK_LEFT},        NamedKey{"Right", VK_RIGHT},     NamedKey{"Up", VK_UP},
+    NamedKey{"Down", VK_DOWN},        NamedKey{"Shift", VK_SHIFT},     NamedKey{"Ctrl", VK_CONTROL},
+    NamedKey{"Control", VK_CONTROL},  NamedKey{"Alt", VK_MENU},        NamedKey{"Pause", VK_PAUSE},
+    NamedKey{"CapsLock", VK_CAPITAL}, NamedKey{"NumLock", VK_NUMLOCK}, NamedKey{"Plus", kVkOemPlus},
     NamedKey{"Minus", kVkOemMinus},
 };
 
@@ -36,17 +36,20 @@ struct CharRow {
   uint16_t vk;
 };
 constexpr std::array kPunctuation = {
-    CharRow{';', ':', kVkOemSemicolon}, CharRow{'=', '+', kVkOemPlus},    CharRow{',', '<', kVkOemComma},
-    CharRow{'-', '_', kVkOemMinus},     CharRow{'.', '>', kVkOemPeriod},  CharRow{'/', '?', kVkOemSlash},
-    CharRow{'`', '~', kVkOemBacktick},  CharRow{'[', '{', kVkOemLBracket}, CharRow{'\\', '|', kVkOemBackslash},
-    CharRow{']', '}', kVkOemRBracket},  CharRow{'\'', '"', kVkOemQuote},
+    CharRow{';', ':', kVkOemSemicolon},  CharRow{'=', '+', kVkOemPlus},
+    CharRow{',', '<', kVkOemComma},      CharRow{'-', '_', kVkOemMinus},
+    CharRow{'.', '>', kVkOemPeriod},     CharRow{'/', '?', kVkOemSlash},
+    CharRow{'`', '~', kVkOemBacktick},   CharRow{'[', '{', kVkOemLBracket},
+    CharRow{'\\', '|', kVkOemBackslash}, CharRow{']', '}', kVkOemRBracket},
+    CharRow{'\'', '"', kVkOemQuote},
 };
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";  // Shift + 0..9
 
 bool equal_no_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   }
   return true;
 }
@@ -86,7 +89,8 @@ std::optional<std::vector<uint16_t>> keys_from_combo(std::string_view combo) {
   size_t start = 0;
   for (;;) {
     size_t plus = combo.find('+', start);
-    std::string_view part = combo.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
+    std::string_view part =
+        combo.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
     std::optional<uint16_t> vk = key_from_name(part);
     if (!vk) return std::nullopt;
     keys.push_back(*vk);

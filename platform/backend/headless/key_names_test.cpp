@@ -12,11 +12,26 @@ TEST(KeyNames, NamesGiveWindowsVirtualKeys) {
     const char* name;
     uint16_t vk;
   } rows[] = {
-      {"a", 'A'},          {"Z", 'Z'},           {"7", '7'},          {"F1", VK_F1},
-      {"f12", VK_F12},     {"Enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"Tab", VK_TAB},
-      {"Space", VK_SPACE}, {"Shift", VK_SHIFT},  {"Ctrl", VK_CONTROL}, {"Alt", VK_MENU},
-      {"Backspace", VK_BACK}, {"Delete", VK_DELETE}, {"Home", VK_HOME}, {"End", VK_END},
-      {"Left", VK_LEFT},   {"Down", VK_DOWN},    {";", kVkOemSemicolon}, {"/", kVkOemSlash},
+      {"a", 'A'},
+      {"Z", 'Z'},
+      {"7", '7'},
+      {"F1", VK_F1},
+      {"f12", VK_F12},
+      {"Enter", VK_RETURN},
+      {"escape", VK_ESCAPE},
+      {"Tab", VK_TAB},
+      {"Space", VK_SPACE},
+      {"Shift", VK_SHIFT},
+      {"Ctrl", VK_CONTROL},
+      {"Alt", VK_MENU},
+      {"Backspace", VK_BACK},
+      {"Delete", VK_DELETE},
+      {"Home", VK_HOME},
+      {"End", VK_END},
+      {"Left", VK_LEFT},
+      {"Down", VK_DOWN},
+      {";", kVkOemSemicolon},
+      {"/", kVkOemSlash},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -44,8 +59,9 @@ TEST(KeyNames, CharactersTypeOnAUsKeyboard) {
     uint16_t vk;
     bool shift;
   } rows[] = {
-      {'a', 'A', false}, {'A', 'A', true}, {'1', '1', false}, {'!', '1', true}, {')', '0', true},
-      {' ', VK_SPACE, false}, {'_', kVkOemMinus, true}, {'"', kVkOemQuote, true}, {'\\', kVkOemBackslash, false},
+      {'a', 'A', false},        {'A', 'A', true},         {'1', '1', false},
+      {'!', '1', true},         {')', '0', true},         {' ', VK_SPACE, false},
+      {'_', kVkOemMinus, true}, {'"', kVkOemQuote, true}, {'\\', kVkOemBackslash, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(1, row.c));

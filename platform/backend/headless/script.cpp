@@ -13,7 +13,9 @@ constexpr size_t kMaxScriptBytes = 16u << 20;
 constexpr int64_t kMaxMilliseconds = std::numeric_limits<int32_t>::max();
 constexpr int64_t kMaxCoordinate = 1 << 20;
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // A word of the script as an error message shows it: bytes that are not printable as \xNN, so that
 // a binary file given as a script cannot put control characters on the terminal.

@@ -26,12 +26,12 @@ enum class ScriptOp { Wait, Pause, Move, Click, DoubleClick, KeyPress, KeyDown, 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Wait;
   int line = 0;
-  uint32_t ms = 0;                // Wait, Pause
-  bool has_pos = false;           // Click, DoubleClick: a position was given
-  Point pos;                      // Move, Click, DoubleClick
-  Button button = Button::Left;   // Click, DoubleClick
-  std::vector<uint16_t> keys;     // KeyPress, KeyDown, KeyUp: virtual keys in pressing order
-  std::string text;               // Type: the text; Snapshot: the file
+  uint32_t ms = 0;               // Wait, Pause
+  bool has_pos = false;          // Click, DoubleClick: a position was given
+  Point pos;                     // Move, Click, DoubleClick
+  Button button = Button::Left;  // Click, DoubleClick
+  std::vector<uint16_t> keys;    // KeyPress, KeyDown, KeyUp: virtual keys in pressing order
+  std::string text;              // Type: the text; Snapshot: the file
 };
 
 struct Script {

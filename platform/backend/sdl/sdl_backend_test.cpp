@@ -1,13 +1,14 @@
 // The sdl backend over SDL's dummy video driver: which platform windows become native windows,
 // what a present copies where, and how SDL's events become the platform's.
 
+#include "platform/backend/sdl/sdl_backend.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/api/user.h"
-#include "platform/backend/sdl/sdl_backend.h"
 
 namespace platform::backend {
 namespace {
@@ -78,7 +79,9 @@ TopLevel top(uint16_t id, Rect rect, TopLevelKind kind, bool active = true, uint
   return t;
 }
 
-TEST_F(SdlBackend, ScreenSizeIsTheOneAskedFor) { EXPECT_EQ(display().screen_size(), (Size{640, 480})); }
+TEST_F(SdlBackend, ScreenSizeIsTheOneAskedFor) {
+  EXPECT_EQ(display().screen_size(), (Size{640, 480}));
+}
 
 TEST_F(SdlBackend, SaverModeShowsOnlyTheFullScreenWindowNatively) {
   TopLevel windows[] = {top(3, {0, 0, 640, 480}, TopLevelKind::Fullscreen, false),
@@ -154,12 +157,18 @@ TEST_F(SdlBackend, KeysBecomeVirtualKeys) {
     SDL_Keycode keycode;
     uint16_t vk;
   } rows[] = {
-      {SDL_SCANCODE_A, SDLK_a, 'A'},           {SDL_SCANCODE_Q, SDLK_a, 'A'},  // the layout's letter
-      {SDL_SCANCODE_0, SDLK_0, '0'},           {SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},
-      {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, VK_SHIFT}, {SDL_SCANCODE_LALT, SDLK_LALT, VK_MENU},
-      {SDL_SCANCODE_RCTRL, SDLK_RCTRL, VK_CONTROL}, {SDL_SCANCODE_F1, SDLK_F1, VK_F1},
-      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, VK_ESCAPE}, {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, VK_RETURN},
-      {SDL_SCANCODE_DELETE, SDLK_DELETE, VK_DELETE}, {SDL_SCANCODE_LEFT, SDLK_LEFT, VK_LEFT},
+      {SDL_SCANCODE_A, SDLK_a, 'A'},
+      {SDL_SCANCODE_Q, SDLK_a, 'A'},  // the layout's letter
+      {SDL_SCANCODE_0, SDLK_0, '0'},
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},
+      {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, VK_SHIFT},
+      {SDL_SCANCODE_LALT, SDLK_LALT, VK_MENU},
+      {SDL_SCANCODE_RCTRL, SDLK_RCTRL, VK_CONTROL},
+      {SDL_SCANCODE_F1, SDLK_F1, VK_F1},
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, VK_ESCAPE},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, VK_RETURN},
+      {SDL_SCANCODE_DELETE, SDLK_DELETE, VK_DELETE},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, VK_LEFT},
   };
   drain();
   for (const Row& row : rows) {

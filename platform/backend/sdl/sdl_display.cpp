@@ -8,7 +8,9 @@ namespace {
 
 constexpr size_t kMaxPendingWarps = 8;
 
-const char* native_title(const TopLevel& t) { return t.title.empty() ? "larksav" : t.title.c_str(); }
+const char* native_title(const TopLevel& t) {
+  return t.title.empty() ? "larksav" : t.title.c_str();
+}
 
 // Takes the keyboard for `window`: raised above the others and focused, also where no window
 // manager would hand it the focus.
@@ -60,7 +62,8 @@ void Video::show_in(NativeWindow& w, const Surface& screen, std::span<const Rect
     updates.push_back(SDL_Rect{lx, ly, r.width(), r.height()});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (!updates.empty()) SDL_UpdateWindowSurfaceRects(w.window, updates.data(), static_cast<int>(updates.size()));
+  if (!updates.empty())
+    SDL_UpdateWindowSurfaceRects(w.window, updates.data(), static_cast<int>(updates.size()));
 }
 
 void Video::show(const Surface& screen, std::span<const Rect> areas) {
@@ -81,7 +84,9 @@ void Video::show_whole(NativeWindow& w) {
   }
 }
 
-void SdlDisplay::present(const Surface& screen, std::span<const Rect> dirty) { m_video->show(screen, dirty); }
+void SdlDisplay::present(const Surface& screen, std::span<const Rect> dirty) {
+  m_video->show(screen, dirty);
+}
 
 NativeWindow SdlDisplay::create(const TopLevel& t, bool saver) {
   NativeWindow w;
@@ -96,7 +101,8 @@ NativeWindow SdlDisplay::create(const TopLevel& t, bool saver) {
       flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
       x = y = SDL_WINDOWPOS_UNDEFINED_DISPLAY(0);
     }
-    w.window = SDL_CreateWindow(native_title(t), x, y, std::max(t.rect.width(), 1), std::max(t.rect.height(), 1), flags);
+    w.window = SDL_CreateWindow(native_title(t), x, y, std::max(t.rect.width(), 1),
+                                std::max(t.rect.height(), 1), flags);
     if (w.window && v.fullscreen) {
       // Pointer and keyboard stay with the saver (SDL_HINT_GRAB_KEYBOARD makes the grab take both).
       SDL_SetWindowGrab(w.window, SDL_TRUE);
@@ -149,9 +155,8 @@ void SdlDisplay::sync_windows(std::span<const TopLevel> windows) {
   }
   // Close what is no longer wanted (also a window whose kind changed).
   for (auto it = v.windows.begin(); it != v.windows.end();) {
-    bool keep = std::any_of(wanted.begin(), wanted.end(), [&](const TopLevel* t) {
-      return t->id == it->id && t->kind == it->shown.kind;
-    });
+    bool keep = std::any_of(wanted.begin(), wanted.end(),
+                            [&](const TopLevel* t) { return t->id == it->id && t->kind == it->shown.kind; });
     if (keep) {
       ++it;
     } else {

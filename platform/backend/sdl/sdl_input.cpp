@@ -18,14 +18,20 @@ constexpr uint32_t kWarpEchoMs = 1000;
 // What a caller with no timer passes: wait as long as it takes.
 constexpr uint32_t kNoDeadline = 0xFFFFFFFFu;
 
-bool before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
+bool before(uint32_t a, uint32_t b) {
+  return static_cast<int32_t>(a - b) < 0;
+}
 
 std::optional<Button> button_of(uint8_t sdl_button) {
   switch (sdl_button) {
-    case SDL_BUTTON_LEFT: return Button::Left;
-    case SDL_BUTTON_RIGHT: return Button::Right;
-    case SDL_BUTTON_MIDDLE: return Button::Middle;
-    default: return std::nullopt;
+    case SDL_BUTTON_LEFT:
+      return Button::Left;
+    case SDL_BUTTON_RIGHT:
+      return Button::Right;
+    case SDL_BUTTON_MIDDLE:
+      return Button::Middle;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -128,10 +134,12 @@ bool SdlInput::translate(const SDL_Event& e, Event& out) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           m_video->show_whole(*w);
           return false;
-        default: return false;
+        default:
+          return false;
       }
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -160,7 +168,8 @@ bool SdlInput::wait_event(uint32_t deadline, Event& out) {
       continue;  // the focus decision is due
     }
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(wait, INT_MAX))) && translate(e, out)) return true;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(wait, INT_MAX))) && translate(e, out))
+      return true;
   }
 }
 

@@ -18,7 +18,7 @@ namespace platform::backend::sdl {
 struct NativeWindow {
   uint16_t id = 0;  // the platform window (HWND value)
   SDL_Window* window = nullptr;
-  TopLevel shown;   // what the platform said about it last
+  TopLevel shown;  // what the platform said about it last
 };
 
 struct Video {
@@ -74,9 +74,9 @@ class SdlInput : public Input {
 
   std::shared_ptr<Video> m_video;
   std::deque<Event> m_synthetic;
-  bool m_focused = false;          // one of our windows has the keyboard
+  bool m_focused = false;  // one of our windows has the keyboard
   bool m_focus_lost_pending = false;
-  uint32_t m_focus_lost_at = 0;    // when a loss not followed by a gain becomes FocusLost
+  uint32_t m_focus_lost_at = 0;  // when a loss not followed by a gain becomes FocusLost
 };
 
 }  // namespace platform::backend::sdl
