@@ -109,19 +109,24 @@ Rect window_clip_on_surface(State& s, const Window& w) {
 
 namespace {
 
+uint16_t child_at(State& s, const Window& parent, Point screen);
+
+// The window under `screen`, which lies within `w`: the deepest visible, enabled child when the point
+// is in `w`'s client area and on one, else `w` itself.
+uint16_t deepest_at(State& s, const Window& w, Point screen) {
+  Point client = client_origin_on_screen(s, w);
+  Rect client_rect = client_in_window(w);
+  Rect on_screen{client.x, client.y, client.x + client_rect.width(), client.y + client_rect.height()};
+  if (on_screen.contains(screen))
+    if (uint16_t c = child_at(s, w, screen)) return c;
+  return w.handle;
+}
+
 uint16_t child_at(State& s, const Window& parent, Point screen) {
   for (uint16_t h : parent.children) {
     Window* c = find_window(s, h);
     if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
-    if (!window_rect_on_screen(s, *c).contains(screen)) continue;
-    Point client = client_origin_on_screen(s, *c);
-    Rect client_rect = client_in_window(*c);
-    Rect on_screen{client.x, client.y, client.x + client_rect.width(), client.y + client_rect.height()};
-    if (on_screen.contains(screen)) {
-      uint16_t deeper = child_at(s, *c, screen);
-      if (deeper) return deeper;
-    }
-    return h;
+    if (window_rect_on_screen(s, *c).contains(screen)) return deepest_at(s, *c, screen);
   }
   return 0;
 }
@@ -131,15 +136,7 @@ uint16_t child_at(State& s, const Window& parent, Point screen) {
 uint16_t window_at(State& s, Point screen) {
   for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it) {
     Window* w = find_window(s, *it);
-    if (!w || !(w->style & WS_VISIBLE) || !w->rect.contains(screen)) continue;
-    Point client = client_origin_on_screen(s, *w);
-    Rect client_rect = client_in_window(*w);
-    Rect on_screen{client.x, client.y, client.x + client_rect.width(), client.y + client_rect.height()};
-    if (on_screen.contains(screen)) {
-      uint16_t c = child_at(s, *w, screen);
-      if (c) return c;
-    }
-    return *it;
+    if (w && (w->style & WS_VISIBLE) && w->rect.contains(screen)) return deepest_at(s, *w, screen);
   }
   return 0;
 }
