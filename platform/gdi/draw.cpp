@@ -26,6 +26,20 @@ void pen_dot(DrawTarget& t, int32_t x, int32_t y, int width, uint32_t pixel, Rec
   touched = touched.unite(r);
 }
 
+enum class BrushRect { Fail, Nothing, Draw };
+
+// What FillRect and FrameRect check before drawing: a bad DC, rectangle or brush fails; an empty or
+// inverted rectangle, or a hollow brush, draws nothing; otherwise `t` and `pixel` are set to draw.
+BrushRect brush_rect_target(HDC dc, LPCRECT rect, HBRUSH brush, DrawTarget& t, uint32_t& pixel) {
+  DcObject* d = dc_object(dc);
+  BrushObject* b = brush_object(brush.value);
+  if (!d || !rect || !b) return BrushRect::Fail;
+  if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow) return BrushRect::Nothing;
+  if (!draw_target(*d, t)) return BrushRect::Fail;
+  pixel = device_pixel(*d, b->color);
+  return BrushRect::Draw;
+}
+
 }  // namespace
 }  // namespace platform::gdi
 
@@ -35,26 +49,18 @@ using platform::Rect;
 // Fills a rectangle with a brush (not the DC's), right and bottom edges excluded. An empty or inverted
 // rectangle paints nothing.
 int WINAPI FillRect(HDC dc, LPCRECT rect, HBRUSH brush) {
-  DcObject* d = dc_object(dc);
-  BrushObject* b = brush_object(brush.value);
-  if (!d || !rect || !b) return 0;
-  if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow) return 1;
   DrawTarget t;
-  if (!draw_target(*d, t)) return 0;
-  pattern_fill(t, device_rect(t, rect->left, rect->top, rect->right, rect->bottom), device_pixel(*d, b->color),
-               kPatCopy);
+  uint32_t p = 0;
+  if (BrushRect r = brush_rect_target(dc, rect, brush, t, p); r != BrushRect::Draw) return r == BrushRect::Nothing;
+  pattern_fill(t, device_rect(t, rect->left, rect->top, rect->right, rect->bottom), p, kPatCopy);
   return 1;
 }
 
 // Draws a one-pixel border inside the rectangle with a brush.
 int WINAPI FrameRect(HDC dc, LPCRECT rect, HBRUSH brush) {
-  DcObject* d = dc_object(dc);
-  BrushObject* b = brush_object(brush.value);
-  if (!d || !rect || !b) return 0;
-  if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow) return 1;
   DrawTarget t;
-  if (!draw_target(*d, t)) return 0;
-  uint32_t p = device_pixel(*d, b->color);
+  uint32_t p = 0;
+  if (BrushRect r = brush_rect_target(dc, rect, brush, t, p); r != BrushRect::Draw) return r == BrushRect::Nothing;
   int l = rect->left, top = rect->top, r = rect->right, bo = rect->bottom;
   pattern_fill(t, device_rect(t, l, top, r, top + 1), p, kPatCopy);
   pattern_fill(t, device_rect(t, l, bo - 1, r, bo), p, kPatCopy);
