@@ -161,7 +161,7 @@ TEST(HostPreviousInstance, SecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
   Headless h;
   RunOptions o;
   o.cwd = h.dir.path();
-  Child first(larksav_program(), h.args("pause 4000\n", {"/s"}), o);
+  Child first(larksav_program(), h.args("pause 6000\n", {"/s"}), o);
   ASSERT_TRUE(first.wait_for_output(kSaverWindow, 20000)) << first.out();
 
   std::vector<std::string> second_args{"--headless", "--trace",  "--drive-c",
