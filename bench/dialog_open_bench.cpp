@@ -155,8 +155,9 @@ void BM_BareWindowOpens(benchmark::State& state) {
   state.counters["height"] = r.bottom - r.top;
 }
 
-BENCHMARK(BM_ConfigureDialogOpens)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareWindowOpens)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The machine may be shared: the summary takes the median of several repetitions.
+BENCHMARK(BM_ConfigureDialogOpens)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareWindowOpens)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
