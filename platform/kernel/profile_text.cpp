@@ -15,6 +15,14 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Appends `name` unless the list holds it already (names match without regard to case): lists of
+// keys and sections name each once, as Windows' do.
+void add_once(std::vector<std::string>& out, std::string_view name) {
+  for (const auto& o : out)
+    if (ansi_equal_nocase(o, name)) return;
+  out.emplace_back(name);
+}
+
 }  // namespace
 
 std::string_view trim_blanks(std::string_view text) {
@@ -113,10 +121,7 @@ std::vector<std::string> ProfileText::keys(std::string_view section) const {
   for (size_t i = s + 1, end = section_end(s); i < end; ++i) {
     const Line& l = m_lines[i];
     if (l.kind != Kind::Entry) continue;
-    std::string_view k = name(l);
-    bool seen = false;
-    for (const auto& o : out) seen = seen || ansi_equal_nocase(o, k);
-    if (!seen) out.emplace_back(k);
+    add_once(out, name(l));
   }
   return out;
 }
@@ -125,10 +130,7 @@ std::vector<std::string> ProfileText::sections() const {
   std::vector<std::string> out;
   for (const Line& l : m_lines) {
     if (l.kind != Kind::Section) continue;
-    std::string_view n = name(l);
-    bool seen = false;
-    for (const auto& o : out) seen = seen || ansi_equal_nocase(o, n);
-    if (!seen) out.emplace_back(n);
+    add_once(out, name(l));
   }
   return out;
 }
