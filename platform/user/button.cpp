@@ -1,6 +1,7 @@
 // The BUTTON class: push and default push buttons, check boxes, radio buttons and group boxes, in
 // the Windows 3.1 look, clicked by the mouse or by Space.
 
+#include "platform/user/control_common.h"
 #include "platform/user/control_look.h"
 #include "platform/user/dialog_internal.h"
 
@@ -37,16 +38,8 @@ constexpr ButtonKind kButtonKinds[16] = {
 constexpr int kBoxSize = 12;  // check box and radio button square
 constexpr int kBoxGap = 4;    // between the box and the text
 
-DWORD style_of(HWND w) { return static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)); }
-const ButtonKind& kind_of(HWND w) { return kButtonKinds[style_of(w) & 0x0F]; }
-
-ControlData& data_of(HWND w) {
-  ControlData& c = dialog_state().controls[w.value];
-  c.kind = ControlKind::Button;
-  return c;
-}
-
-void redraw(HWND w) { InvalidateRect(w, nullptr, FALSE); }
+const ButtonKind& kind_of(HWND w) { return kButtonKinds[control_style(w) & 0x0F]; }
+ControlData& data_of(HWND w) { return control_data(w, ControlKind::Button); }
 
 // Draws `text` in `area` with & mnemonics; returns the rectangle the text covers.
 RECT draw_label(HDC dc, const std::string& text, RECT area, UINT format, bool enabled) {
@@ -125,7 +118,7 @@ void paint(HWND w, HDC dc) {
       draw_label(dc, text, area, DT_LEFT | DT_TOP | DT_SINGLELINE, enabled);
     }
   } else if (kind.push) {
-    const bool is_default = (style_of(w) & 0x0F) == BS_DEFPUSHBUTTON;
+    const bool is_default = (control_style(w) & 0x0F) == BS_DEFPUSHBUTTON;
     look::push_button(dc, r, c.pressed, is_default);
     RECT area = r;
     if (c.pressed) OffsetRect(&area, 1, 1);
@@ -133,7 +126,7 @@ void paint(HWND w, HDC dc) {
     if (c.focused) focus_around(dc, at);
   } else {
     look::fill(dc, r, look::kWindow);
-    const bool left_text = (style_of(w) & BS_LEFTTEXT) != 0;
+    const bool left_text = (control_style(w) & BS_LEFTTEXT) != 0;
     int box_top = r.top + (r.bottom - r.top - kBoxSize) / 2;
     RECT box, area = r;
     if (left_text) {
@@ -151,6 +144,10 @@ void paint(HWND w, HDC dc) {
   }
   if (old_font) SelectObject(dc, old_font);
 }
+
+const ControlClass kButtonClass = {ControlKind::Button, paint, FALSE, [](HWND) { return true; }};
+
+void redraw(HWND w) { redraw_control(w, kButtonClass); }
 
 void set_pressed(HWND w, ControlData& c, bool pressed) {
   if (c.pressed == pressed) return;
@@ -175,50 +172,20 @@ void uncheck_group(HWND w) {
   if (!dialog) return;
   HWND other = GetNextDlgGroupItem(dialog, w, FALSE);
   for (int guard = 0; other && other != w && guard < 256; ++guard) {
-    if ((style_of(other) & 0x0F) == BS_AUTORADIOBUTTON) set_check(other, 0);
+    if ((control_style(other) & 0x0F) == BS_AUTORADIOBUTTON) set_check(other, 0);
     other = GetNextDlgGroupItem(dialog, other, FALSE);
   }
 }
 
 LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      data_of(w);
-      return 0;
-    case WM_NCDESTROY:
-      dialog_state().controls.erase(w.value);
-      return DefWindowProc(w, message, wParam, lParam);
     case WM_GETDLGCODE: {
       const ButtonKind& kind = kind_of(w);
       if (kind.group) return DLGC_STATIC;
-      if (kind.push) return DLGC_BUTTON | ((style_of(w) & 0x0F) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+      if (kind.push) return DLGC_BUTTON | ((control_style(w) & 0x0F) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
       if (kind.radio) return DLGC_BUTTON | DLGC_RADIOBUTTON;
       return DLGC_BUTTON;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(w, &ps);
-      if (dc) paint(w, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;  // painting covers it (a group box leaves its inside alone)
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProc(w, message, wParam, lParam);
-      trace_control_text(w, window_text(w));
-      redraw(w);
-      return r;
-    }
-    case WM_ENABLE:
-      redraw(w);
-      return 0;
-    case WM_SETFONT:
-      data_of(w).font = HFONT(wParam);
-      if (LOWORD(lParam)) redraw(w);
-      return 0;
-    case WM_GETFONT:
-      return data_of(w).font.value;
     case WM_SETFOCUS:
       data_of(w).focused = true;
       redraw(w);
@@ -228,10 +195,7 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       ControlData& c = data_of(w);
       c.focused = false;
       c.space_down = false;
-      if (c.mouse_tracking) {
-        c.mouse_tracking = false;
-        if (GetCapture() == w) ReleaseCapture();
-      }
+      end_mouse_tracking(w, c);
       c.pressed = false;
       redraw(w);
       return 0;
@@ -257,8 +221,7 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: {
       ControlData& c = data_of(w);
       if (!c.mouse_tracking) return 0;
-      c.mouse_tracking = false;
-      if (GetCapture() == w) ReleaseCapture();
+      end_mouse_tracking(w, c);
       RECT r = look::client_rect(w);
       POINT p{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
       set_pressed(w, c, false);
@@ -267,8 +230,7 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CANCELMODE: {
       ControlData& c = data_of(w);
-      if (c.mouse_tracking && GetCapture() == w) ReleaseCapture();
-      c.mouse_tracking = false;
+      end_mouse_tracking(w, c);
       set_pressed(w, c, false);
       return 0;
     }
@@ -305,13 +267,13 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       set_pressed(w, data_of(w), wParam != 0);
       return 0;
     case BM_SETSTYLE: {
-      DWORD style = style_of(w);
+      DWORD style = control_style(w);
       SetWindowLong(w, GWL_STYLE, static_cast<LONG>((style & ~0x0FUL) | (wParam & 0x0F)));
       if (LOWORD(lParam)) redraw(w);
       return 0;
     }
     default:
-      return DefWindowProc(w, message, wParam, lParam);
+      return control_default_proc(w, message, wParam, lParam, kButtonClass);
   }
 }
 

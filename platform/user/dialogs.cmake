@@ -2,6 +2,7 @@
 target_sources(larksav_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_classes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/control_common.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_look.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialog_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialog_items.cpp

@@ -6,6 +6,7 @@
 
 #include "platform/core/platform.h"
 #include "platform/kernel/ansi.h"
+#include "platform/user/control_common.h"
 #include "platform/user/control_look.h"
 #include "platform/user/dialog_internal.h"
 #include "platform/user/far_pointer.h"
@@ -17,15 +18,9 @@ constexpr UINT kCaretTimer = 0x7C01;   // the caret's blink timer on the edit wi
 constexpr UINT kBlinkPeriod = 500;     // milliseconds, close to Windows' default blink time
 constexpr int kMargin = 2;             // pixels between the border and the text
 
-DWORD style_of(HWND w) { return static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)); }
+ControlData& data_of(HWND w) { return control_data(w, ControlKind::Edit); }
 
-ControlData& data_of(HWND w) {
-  ControlData& c = dialog_state().controls[w.value];
-  c.kind = ControlKind::Edit;
-  return c;
-}
-
-bool is_password(HWND w) { return (style_of(w) & ES_PASSWORD) != 0; }
+bool is_password(HWND w) { return (control_style(w) & ES_PASSWORD) != 0; }
 
 // What the user sees of the text: the text itself, or one asterisk (the password character) per
 // character.
@@ -67,7 +62,11 @@ void keep_caret_visible(HWND w, ControlData& c, HDC dc) {
   if (c.first_visible > shown.size()) c.first_visible = shown.size();
 }
 
-void redraw(HWND w) { InvalidateRect(w, nullptr, FALSE); }
+void paint(HWND w, HDC dc);
+// WM_SETTEXT never reaches the shared handling: the edit keeps its text itself.
+const ControlClass kEditClass = {ControlKind::Edit, paint, FALSE, nullptr};
+
+void redraw(HWND w) { redraw_control(w, kEditClass); }
 
 void refresh(HWND w, ControlData& c) {
   Measure m(w, c.font);
@@ -141,7 +140,7 @@ size_t position_at(HWND w, ControlData& c, int x) {
 }
 
 void type_char(HWND w, ControlData& c, unsigned char ch) {
-  DWORD style = style_of(w);
+  DWORD style = control_style(w);
   if (style & ES_READONLY) {
     MessageBeep(0);
     return;
@@ -184,19 +183,9 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCDESTROY:
       if (ControlData* c = find_control(w)) stop_caret(w, *c);
-      dialog_state().controls.erase(w.value);
-      return DefWindowProc(w, message, wParam, lParam);
+      return control_default_proc(w, message, wParam, lParam, kEditClass);
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(w, &ps);
-      if (dc) paint(w, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
     case WM_SETTEXT: {
       // The text stays here, not with DefWindowProc: a password is kept in one place only.
       ControlData& c = data_of(w);
@@ -218,15 +207,6 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(data_of(w).edit.text().size());
-    case WM_SETFONT:
-      data_of(w).font = HFONT(wParam);
-      if (LOWORD(lParam)) redraw(w);
-      return 0;
-    case WM_GETFONT:
-      return data_of(w).font.value;
-    case WM_ENABLE:
-      redraw(w);
-      return 0;
     case WM_SETFOCUS: {
       ControlData& c = data_of(w);
       c.focused = true;
@@ -239,8 +219,7 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS: {
       ControlData& c = data_of(w);
       c.focused = false;
-      if (c.mouse_tracking && GetCapture() == w) ReleaseCapture();
-      c.mouse_tracking = false;
+      end_mouse_tracking(w, c);
       stop_caret(w, c);
       redraw(w);
       notify_parent(w, EN_KILLFOCUS);
@@ -276,12 +255,9 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONUP:
-    case WM_CANCELMODE: {
-      ControlData& c = data_of(w);
-      if (c.mouse_tracking && GetCapture() == w) ReleaseCapture();
-      c.mouse_tracking = false;
+    case WM_CANCELMODE:
+      end_mouse_tracking(w, data_of(w));
       return 0;
-    }
     case WM_CHAR: {
       unsigned char ch = static_cast<unsigned char>(wParam);
       // Control characters (Backspace included, handled as a key) are not text.
@@ -298,11 +274,11 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_HOME: c.edit.home(shift); break;
         case VK_END: c.edit.end(shift); break;
         case VK_BACK:
-          if (style_of(w) & ES_READONLY) return 0;
+          if (control_style(w) & ES_READONLY) return 0;
           if (c.edit.backspace()) user_changed(w, c);
           return 0;
         case VK_DELETE:
-          if (style_of(w) & ES_READONLY) return 0;
+          if (control_style(w) & ES_READONLY) return 0;
           if (c.edit.delete_forward()) user_changed(w, c);
           return 0;
         default:
@@ -339,7 +315,7 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     default:
-      return DefWindowProc(w, message, wParam, lParam);
+      return control_default_proc(w, message, wParam, lParam, kEditClass);
   }
 }
 

@@ -1,6 +1,7 @@
 // The STATIC class: text (left, centred, right; wrapped; & mnemonics unless SS_NOPREFIX), icons
 // (STM_SETICON; the control takes the icon's size) and black, grey and white frames and rectangles.
 
+#include "platform/user/control_common.h"
 #include "platform/user/control_look.h"
 #include "platform/user/dialog_internal.h"
 
@@ -35,16 +36,8 @@ const StaticKind kStaticKinds[16] = {
     {StaticDraw::None}, {StaticDraw::None}, {StaticDraw::None},
 };
 
-DWORD style_of(HWND w) { return static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)); }
-const StaticKind& kind_of(HWND w) { return kStaticKinds[style_of(w) & 0x0F]; }
-
-ControlData& data_of(HWND w) {
-  ControlData& c = dialog_state().controls[w.value];
-  c.kind = ControlKind::Static;
-  return c;
-}
-
-void redraw(HWND w) { InvalidateRect(w, nullptr, TRUE); }
+const StaticKind& kind_of(HWND w) { return kStaticKinds[control_style(w) & 0x0F]; }
+ControlData& data_of(HWND w) { return control_data(w, ControlKind::Static); }
 
 void paint(HWND w, HDC dc) {
   ControlData& c = data_of(w);
@@ -56,7 +49,7 @@ void paint(HWND w, HDC dc) {
       HGDIOBJ old_font = SelectObject(dc, look::control_font(c.font));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, IsWindowEnabled(w) ? look::kText : look::kGrayText);
-      UINT format = kind.format | ((style_of(w) & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+      UINT format = kind.format | ((control_style(w) & SS_NOPREFIX) ? DT_NOPREFIX : 0);
       std::string text = window_text(w);
       DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
       if (old_font) SelectObject(dc, old_font);
@@ -77,47 +70,21 @@ void paint(HWND w, HDC dc) {
   }
 }
 
+bool shows_text(HWND w) { return kind_of(w).draw == StaticDraw::Text; }
+
+const ControlClass kStaticClass = {ControlKind::Static, paint, TRUE, shows_text};
+
 void set_icon(HWND w, HICON icon) {
   data_of(w).icon = icon;
   // An icon static takes the icon's size, as Windows' STM_SETICON does.
   if (icon) SetWindowPos(w, HWND(), 0, 0, kIconSize, kIconSize, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  redraw(w);
+  redraw_control(w, kStaticClass);
 }
 
 LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      data_of(w);
-      return 0;
-    case WM_NCDESTROY:
-      dialog_state().controls.erase(w.value);
-      return DefWindowProc(w, message, wParam, lParam);
     case WM_GETDLGCODE:
       return DLGC_STATIC;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(w, &ps);
-      if (dc) paint(w, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;  // painting covers it; frames leave their inside alone
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProc(w, message, wParam, lParam);
-      if (kind_of(w).draw == StaticDraw::Text) trace_control_text(w, window_text(w));
-      redraw(w);
-      return r;
-    }
-    case WM_ENABLE:
-      redraw(w);
-      return 0;
-    case WM_SETFONT:
-      data_of(w).font = HFONT(wParam);
-      if (LOWORD(lParam)) redraw(w);
-      return 0;
-    case WM_GETFONT:
-      return data_of(w).font.value;
     case STM_SETICON: {
       HICON old = data_of(w).icon;
       set_icon(w, HICON(wParam));
@@ -126,7 +93,7 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case STM_GETICON:
       return data_of(w).icon.value;
     default:
-      return DefWindowProc(w, message, wParam, lParam);
+      return control_default_proc(w, message, wParam, lParam, kStaticClass);
   }
 }
 
