@@ -28,23 +28,19 @@ struct Built {
   uint16_t refused_by = 0;        // the disabled window under the pointer: it gets WM_SETCURSOR only
 };
 
-UINT button_vk(backend::Button b) {
-  switch (b) {
-    case backend::Button::Left: return VK_LBUTTON;
-    case backend::Button::Right: return VK_RBUTTON;
-    case backend::Button::Middle: return VK_MBUTTON;
-  }
-  return VK_LBUTTON;
-}
+// The virtual key of each button and its client message WM_xBUTTONDOWN (up is +1, double click +2).
+struct ButtonCodes {
+  UINT vk;
+  UINT down;
+};
 
-// The client message of each button: WM_xBUTTONDOWN; up is +1, double click +2.
-UINT button_down_message(backend::Button b) {
+ButtonCodes button_codes(backend::Button b) {
   switch (b) {
-    case backend::Button::Left: return WM_LBUTTONDOWN;
-    case backend::Button::Right: return WM_RBUTTONDOWN;
-    case backend::Button::Middle: return WM_MBUTTONDOWN;
+    case backend::Button::Left: return {VK_LBUTTON, WM_LBUTTONDOWN};
+    case backend::Button::Right: return {VK_RBUTTON, WM_RBUTTONDOWN};
+    case backend::Button::Middle: return {VK_MBUTTON, WM_MBUTTONDOWN};
   }
-  return WM_LBUTTONDOWN;
+  return {VK_LBUTTON, WM_LBUTTONDOWN};
 }
 
 // The key state with this event applied, as the message being made will see it.
@@ -55,8 +51,8 @@ void apply(uint8_t* keys, const backend::Event& e) {
       keys[e.vk & 0xFF] |= 0x80;
       break;
     case backend::EventKind::KeyUp: keys[e.vk & 0xFF] &= ~0x80; break;
-    case backend::EventKind::ButtonDown: keys[button_vk(e.button)] |= 0x80; break;
-    case backend::EventKind::ButtonUp: keys[button_vk(e.button)] &= ~0x80; break;
+    case backend::EventKind::ButtonDown: keys[button_codes(e.button).vk] |= 0x80; break;
+    case backend::EventKind::ButtonUp: keys[button_codes(e.button).vk] &= ~0x80; break;
     default: break;
   }
 }
@@ -130,7 +126,7 @@ void build_mouse(State& s, const QueuedInput& q, Built& b) {
     if (b.press) b.activate_instead = enabled_popup_of(s, top_level_of(s, *w)->handle);
     b.refused_by = h;
     b.msg.message = e.kind == backend::EventKind::PointerMove ? WM_MOUSEMOVE
-                                                                : button_down_message(e.button) + (b.press ? 0 : 1);
+                                                                : button_codes(e.button).down + (b.press ? 0 : 1);
     b.drop = true;
     return;
   }
@@ -147,7 +143,7 @@ void build_mouse(State& s, const QueuedInput& q, Built& b) {
       b.drop = true;
       return;
     }
-    UINT base = client ? button_down_message(e.button) : WM_NCLBUTTONDOWN;
+    UINT base = client ? button_codes(e.button).down : WM_NCLBUTTONDOWN;
     if (b.press) {
       const bool wants = !client || (w->window_class->style & CS_DBLCLKS);
       const int dx = std::abs(q.pos.x - s.last_press_pos.x), dy = std::abs(q.pos.y - s.last_press_pos.y);
