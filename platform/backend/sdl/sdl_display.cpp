@@ -77,11 +77,12 @@ void Video::show_whole(NativeWindow& w) {
   // What the screen does not cover (a display larger than --size) stays black.
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   Rect all = Rect{0, 0, surface->w, surface->h}.offset(w.shown.rect.left, w.shown.rect.top);
-  if (last_screen) {
+  if (last_screen && all.intersect(last_screen->bounds()) == all) {
     show_in(w, *last_screen, std::span<const Rect>(&all, 1));
-  } else {
-    SDL_UpdateWindowSurface(w.window);
+    return;
   }
+  if (last_screen) show_in(w, *last_screen, std::span<const Rect>(&all, 1));
+  SDL_UpdateWindowSurface(w.window);  // the black beyond the screen as well
 }
 
 void SdlDisplay::present(const Surface& screen, std::span<const Rect> dirty) {
