@@ -124,6 +124,23 @@ TEST_F(SdlBackend, PresentCopiesTheDirtyAreasIntoTheWindowsThatShowThem) {
   EXPECT_EQ(y, 0);
 }
 
+TEST_F(SdlBackend, AFullScreenWindowLargerThanTheScreenIsBlackBeyondIt) {
+  Surface screen(640, 480, 0xFFFFFF);
+  Rect all[] = {screen.bounds()};
+  display().present(screen, all);  // before any window: nothing to show it in
+  TopLevel saver[] = {top(3, {0, 0, 640, 480}, TopLevelKind::Fullscreen)};
+  display().sync_windows(saver);
+  ASSERT_EQ(native_windows().size(), 1u);
+  SDL_Window* w = native_windows()[0];
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w, &width, &height);
+  if (width <= 640 || height <= 480) GTEST_SKIP() << "the dummy display is not larger than 640x480";
+  EXPECT_EQ(pixel(w, 10, 10), 0xFFFFFFu);  // shown whole at once, from the last present
+  EXPECT_EQ(pixel(w, 639, 479), 0xFFFFFFu);
+  EXPECT_EQ(pixel(w, 640, 10), 0u);
+  EXPECT_EQ(pixel(w, 10, 480), 0u);
+}
+
 TEST_F(SdlBackend, PointerEventsAreInScreenCoordinatesAndOwnWarpsAreDropped) {
   TopLevel windows[] = {top(5, {100, 50, 300, 250}, TopLevelKind::Dialog)};
   display().sync_windows(windows);
