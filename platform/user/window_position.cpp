@@ -12,6 +12,14 @@ RECT to_api(const Rect& r) {
           static_cast<int16_t>(r.bottom)};
 }
 
+// The desktop window's rectangle, window and client alike: the whole screen. False for any other window.
+bool desktop_rect(State& s, HWND window, LPRECT rect) {
+  if (window.value != s.desktop || !s.desktop) return false;
+  Size screen = s.platform.backend.display->screen_size();
+  *rect = to_api({0, 0, screen.width, screen.height});
+  return true;
+}
+
 // The surface keeps what it showed where the new size still covers it.
 void resize_surface(Surface& surface, int32_t width, int32_t height) {
   Surface old(0, 0);
@@ -128,11 +136,7 @@ void WINAPI GetWindowRect(HWND window, LPRECT rect) {
   if (!rect) return;
   State& s = state();
   *rect = {};
-  if (window.value == s.desktop && s.desktop) {
-    Size screen = s.platform.backend.display->screen_size();
-    *rect = to_api({0, 0, screen.width, screen.height});
-    return;
-  }
+  if (desktop_rect(s, window, rect)) return;
   if (Window* w = find_window(s, window)) *rect = to_api(window_rect_on_screen(s, *w));
 }
 
@@ -141,11 +145,7 @@ void WINAPI GetClientRect(HWND window, LPRECT rect) {
   if (!rect) return;
   State& s = state();
   *rect = {};
-  if (window.value == s.desktop && s.desktop) {
-    Size screen = s.platform.backend.display->screen_size();
-    *rect = to_api({0, 0, screen.width, screen.height});
-    return;
-  }
+  if (desktop_rect(s, window, rect)) return;
   if (Window* w = find_window(s, window)) {
     Rect c = client_in_window(*w);
     *rect = to_api({0, 0, c.width(), c.height()});
