@@ -2,17 +2,13 @@
 
 #include <cstdio>
 
+#include "tools/common/little_endian.h"
+
 namespace art {
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
+using tools::put16;
+using tools::put32;
 
 size_t row_bytes(int width, int bits) { return ((size_t(width) * bits + 31) / 32) * 4; }
 

@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/little_endian.h"
+
 namespace {
 
-void put16(std::vector<uint8_t>& v, uint16_t x) {
-  v.push_back(uint8_t(x));
-  v.push_back(uint8_t(x >> 8));
-}
-void put32(std::vector<uint8_t>& v, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
-}
+using tools::put16;
+using tools::put32;
 
 void info_header(std::vector<uint8_t>& v, int w, int h, int bits, uint32_t image_size, int colours) {
   put32(v, 40);

@@ -1,18 +1,14 @@
 #include "tools/rc/resource_encoding.h"
 
+#include "tools/common/little_endian.h"
+
 namespace larksav::rc {
 namespace {
 
-void put8(std::vector<uint8_t>& v, uint8_t x) {
-  v.push_back(x);
-}
-void put16(std::vector<uint8_t>& v, uint16_t x) {
-  v.push_back(uint8_t(x));
-  v.push_back(uint8_t(x >> 8));
-}
-void put32(std::vector<uint8_t>& v, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
-}
+using tools::put8;
+using tools::put16;
+using tools::put32;
+
 void put_string(std::vector<uint8_t>& v, const std::string& s) {
   v.insert(v.end(), s.begin(), s.end());
   v.push_back(0);

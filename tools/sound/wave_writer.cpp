@@ -1,15 +1,12 @@
 #include "tools/sound/wave_writer.h"
 
+#include "tools/common/little_endian.h"
+
 namespace sound {
 namespace {
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
+using tools::put16;
+using tools::put32;
+
 void put_id(std::vector<uint8_t>& out, const char* id) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(id[i]));
 }
