@@ -71,14 +71,8 @@ Color shade(Vec2 p) {
 }  // namespace
 
 IndexedImage make_lark_logo() {
-  const RgbImage rgb = render(kWidth, kHeight, 4, shade);
-  IndexedImage out(kWidth, kHeight, 8);
   // Index 0 is black, the background; the rest is chosen from the picture.
-  const std::vector<Rgb> chosen = median_cut(rgb, 255);
-  out.palette[0] = {0, 0, 0};
-  for (size_t i = 0; i < chosen.size(); ++i) out.palette[i + 1] = chosen[i];
-  map_to_palette(rgb, out, int(chosen.size()) + 1);
-  return out;
+  return index_by_median_cut(render(kWidth, kHeight, 4, shade), {0, 0, 0}, 255);
 }
 
 }  // namespace art

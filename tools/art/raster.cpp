@@ -99,4 +99,13 @@ void map_to_palette(const RgbImage& image, IndexedImage& out, int usable) {
   }
 }
 
+IndexedImage index_by_median_cut(const RgbImage& image, Rgb background, int colours) {
+  IndexedImage out(image.width, image.height, 8);
+  const std::vector<Rgb> chosen = median_cut(image, colours);
+  out.palette[0] = background;
+  for (size_t i = 0; i < chosen.size(); ++i) out.palette[i + 1] = chosen[i];
+  map_to_palette(image, out, int(chosen.size()) + 1);
+  return out;
+}
+
 }  // namespace art

@@ -27,4 +27,8 @@ std::vector<Rgb> median_cut(const RgbImage& image, int count);
 // Maps every pixel to its nearest palette entry among the first `usable` entries.
 void map_to_palette(const RgbImage& image, IndexedImage& out, int usable);
 
+// `image` as 8 bits a pixel: index 0 is `background`, the next up to `colours` entries are chosen
+// from the picture (median_cut), and what is left of the table stays black and unused.
+IndexedImage index_by_median_cut(const RgbImage& image, Rgb background, int colours);
+
 }  // namespace art

@@ -69,15 +69,9 @@ Color shade(Vec2 p) {
 }  // namespace
 
 IndexedImage make_wavelark() {
-  const RgbImage rgb = render(kWidth, kHeight, 4, shade);
-  IndexedImage out(kWidth, kHeight, 8);
   // Index 0 is white, the background; about 160 entries are chosen from the picture, the rest of
   // the table stays black and unused.
-  const std::vector<Rgb> chosen = median_cut(rgb, 159);
-  out.palette[0] = {255, 255, 255};
-  for (size_t i = 0; i < chosen.size(); ++i) out.palette[i + 1] = chosen[i];
-  map_to_palette(rgb, out, int(chosen.size()) + 1);
-  return out;
+  return index_by_median_cut(render(kWidth, kHeight, 4, shade), {255, 255, 255}, 159);
 }
 
 }  // namespace art
