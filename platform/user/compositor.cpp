@@ -55,9 +55,25 @@ void compose(State& s) {
     s.dirty = {Rect{0, 0, size.width, size.height}};
   }
   for (const Rect& d : s.dirty) {
-    for (int32_t y = d.top; y < d.bottom; ++y) std::fill(s.screen.row(y) + d.left, s.screen.row(y) + d.right, kDesktopColour);
-    for (uint16_t h : s.top_levels) {
-      Window* w = find_window(s, h);
+    // Start at the topmost window whose picture covers the whole area: nothing below it shows, so
+    // neither the desktop nor the windows under it are drawn first (the saver's ticks hit this case).
+    size_t first = 0;
+    bool covered = false;
+    for (size_t i = s.top_levels.size(); i-- > 0 && !covered;) {
+      const Window* w = find_window(s, s.top_levels[i]);
+      if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
+      const Rect pictured{w->rect.left, w->rect.top, w->rect.left + w->surface->width,
+                          w->rect.top + w->surface->height};
+      if (d.intersect(w->rect).intersect(pictured) == d) {
+        first = i;
+        covered = true;
+      }
+    }
+    if (!covered)
+      for (int32_t y = d.top; y < d.bottom; ++y)
+        std::fill(s.screen.row(y) + d.left, s.screen.row(y) + d.right, kDesktopColour);
+    for (size_t i = first; i < s.top_levels.size(); ++i) {
+      Window* w = find_window(s, s.top_levels[i]);
       if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
       Rect area = d.intersect(w->rect);
       if (area.empty()) continue;
