@@ -24,6 +24,7 @@ class HandleTable {
       if (!m_slots[h]) {
         m_slots[h] = std::move(object);
         ++m_count;
+        if (h >= m_end) m_end = static_cast<size_t>(h) + 1;
         return h;
       }
     }
@@ -42,7 +43,7 @@ class HandleTable {
 
   template <class F>
   void for_each(F&& f) const {
-    for (size_t h = m_first; h < m_slots.size(); ++h)
+    for (size_t h = m_first; h < m_end; ++h)
       if (m_slots[h]) f(static_cast<uint16_t>(h), *m_slots[h]);
   }
 
@@ -51,6 +52,7 @@ class HandleTable {
   uint16_t m_last;
   uint16_t m_next;
   size_t m_count = 0;
+  size_t m_end = 0;  // one past the highest handle ever handed out: for_each stops there
   std::vector<std::unique_ptr<T>> m_slots;
 };
 
