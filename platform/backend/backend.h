@@ -73,13 +73,16 @@ struct Event {
   int code = 0;
 };
 
+inline constexpr uint32_t kNoDeadline = 0xFFFFFFFF;
+
 class Input {
  public:
   virtual ~Input() = default;
   // Milliseconds since an arbitrary start, as GetTickCount gives them.
   virtual uint32_t now() = 0;
   // Waits for the next event until `deadline` (a now() value); false when the deadline passed first.
-  // Never spins: a real backend blocks, the headless one moves its virtual clock.
+  // A deadline of kNoDeadline (0xFFFFFFFF) waits for an event however long it takes. Never spins: a
+  // real backend blocks, the headless one moves its virtual clock.
   virtual bool wait_event(uint32_t deadline, Event& out) = 0;
   // Like wait_event without waiting: false when nothing is pending.
   virtual bool poll_event(Event& out) = 0;

@@ -17,7 +17,7 @@ void Trace::emit(std::string line) {
     std::fputc('\n', m_out);
     std::fflush(m_out);
   }
-  m_lines.push_back(std::move(line));
+  if (m_keep) m_lines.push_back(std::move(line));
 }
 
 std::string Trace::quote(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 // The trace: one line per event a user would notice, `t=MS WHAT key=value...`, written to stdout
-// when `--trace` is on and always kept in memory for tests. Text values are quoted with C escapes;
+// when `--trace` is on and kept in memory for tests (the program itself keeps none: a saver left
+// running for days must not grow). Text values are quoted with C escapes;
 // numbers and bare words are written as they are. A typed password never goes into the trace.
 
 #include <cstdint>
@@ -22,6 +23,7 @@ class Trace {
   void set_clock(std::function<uint32_t()> clock) { m_clock = std::move(clock); }
   void set_output(FILE* out) { m_out = out; }  // null: keep in memory only
   FILE* output() const { return m_out; }
+  void set_keep_lines(bool keep) { m_keep = keep; }  // default: keep them (tests read lines())
 
   // Starts a line: trace.event("window-created").text("class", name).num("x", 0);
   // the line is written when the returned builder goes out of scope.
@@ -38,6 +40,7 @@ class Trace {
   void emit(std::string line);
   std::function<uint32_t()> m_clock;
   FILE* m_out = nullptr;
+  bool m_keep = true;
   std::vector<std::string> m_lines;
 };
 

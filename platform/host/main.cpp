@@ -86,6 +86,7 @@ int run(const HostOptions& options) {
   config.fullscreen = !options.window;
   platform::Platform platform(std::move(config), std::move(*backend));
   backend.reset();
+  platform.trace.set_keep_lines(false);
   if (options.trace) platform.trace.set_output(stdout);
   // The end from outside the module (the script's end, the machine's request): no unwinding through
   // the module's frames, just the trace line and the process's end.
