@@ -53,16 +53,6 @@ void label_of(LPCSTR name, std::string& label, bool& is_id) {
   }
 }
 
-// Dialogs of a child window belong to its top-level window; the desktop is no owner.
-HWND owner_window(HWND owner) {
-  for (int depth = 0; owner && depth < 256; ++depth) {
-    if (!IsWindow(owner) || owner == GetDesktopWindow()) return HWND();
-    if (!(GetWindowLong(owner, GWL_STYLE) & WS_CHILD)) return owner;
-    owner = GetParent(owner);
-  }
-  return HWND();
-}
-
 DialogLayout layout_from_template(const DialogTemplate& t, HWND owner) {
   DialogLayout layout;
   layout.style = t.style;
@@ -107,6 +97,15 @@ Rect keep_on_screen(Rect r) {
 }
 
 }  // namespace
+
+HWND dialog_owner(HWND owner) {
+  for (int depth = 0; owner && depth < 256; ++depth) {
+    if (!IsWindow(owner) || owner == GetDesktopWindow()) return HWND();
+    if (!(GetWindowLong(owner, GWL_STYLE) & WS_CHILD)) return owner;
+    owner = GetParent(owner);
+  }
+  return HWND();
+}
 
 HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param) {
   DWORD style = layout.style & ~WS_VISIBLE;
@@ -239,7 +238,7 @@ int dialog_box_indirect(HINSTANCE instance, std::span<const uint8_t> bytes, HWND
                         const std::string& label, bool label_is_id) {
   std::optional<DialogTemplate> parsed = parse_dialog_template(bytes);
   if (!parsed) return -1;
-  owner = owner_window(owner);
+  owner = dialog_owner(owner);
   DialogLayout layout = layout_from_template(*parsed, owner);
   layout.template_label = label;
   layout.is_template_id = label_is_id;

@@ -49,6 +49,9 @@ struct DialogLayout {
   bool message_box = false;
 };
 
+// The owner a dialog or message box of `owner` gets: a child window's top-level window; the
+// desktop is no owner.
+HWND dialog_owner(HWND owner);
 // Creates the dialog, its controls, sends WM_SETFONT and WM_INITDIALOG and sets the first focus;
 // null when the window cannot be created or WM_INITDIALOG's handling destroyed it.
 HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param);

@@ -199,15 +199,6 @@ const std::vector<uint8_t>& beep_samples() {
   return *samples;
 }
 
-HWND top_level_owner(HWND owner) {
-  for (int depth = 0; owner && depth < 256; ++depth) {
-    if (!IsWindow(owner) || owner == GetDesktopWindow()) return HWND();
-    if (!(GetWindowLong(owner, GWL_STYLE) & WS_CHILD)) return owner;
-    owner = GetParent(owner);
-  }
-  return HWND();
-}
-
 }  // namespace
 
 }  // namespace platform::user
@@ -221,7 +212,7 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   std::string body = text ? text : "";
   std::string title = caption ? caption : kDefaultCaption;
   current().trace.event("msgbox-shown").text("caption", title).text("text", body).hex("style", style);
-  owner = top_level_owner(owner);
+  owner = dialog_owner(owner);
   DialogLayout layout = box_layout(body, title, style);
   MessageBoxData data;
   data.style = style;
