@@ -97,8 +97,9 @@ bool handle_mnemonic(HWND dialog, HWND from, unsigned char ch) {
   return false;
 }
 
-void press_enter(HWND dialog) {
-  uint16_t id = default_command(dialog);
+// Enter and Escape send the command `id` as a click of its button would; a disabled button beeps
+// instead.
+void press_command(HWND dialog, uint16_t id) {
   HWND button = GetDlgItem(dialog, id);
   if (button && !IsWindowEnabled(button)) {
     MessageBeep(0);
@@ -107,14 +108,8 @@ void press_enter(HWND dialog) {
   SendMessage(dialog, WM_COMMAND, id, MAKELPARAM(button.value, BN_CLICKED));
 }
 
-void press_escape(HWND dialog) {
-  HWND cancel = GetDlgItem(dialog, IDCANCEL);
-  if (cancel && !IsWindowEnabled(cancel)) {
-    MessageBeep(0);
-    return;
-  }
-  SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(cancel.value, BN_CLICKED));
-}
+void press_enter(HWND dialog) { press_command(dialog, default_command(dialog)); }
+void press_escape(HWND dialog) { press_command(dialog, IDCANCEL); }
 
 // True when the key was the dialog's.
 bool dialog_key(HWND dialog, const MSG& msg) {
