@@ -70,6 +70,20 @@ void end_with(ScriptedInput& in, int result) {
   });
 }
 
+// Registers a window class of its own for a test's stand-in of the saver's window.
+bool register_window_class(const char* name, WNDPROC proc) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = name;
+  return RegisterClass(&wc) != 0;
+}
+
+// A visible popup over the whole 640x480 screen, as the saver's window is.
+HWND saver_window(const char* class_name) {
+  return CreateWindowEx(0, class_name, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(), HMENU(), HINSTANCE(),
+                        nullptr);
+}
+
 struct DialogBoxTest : ::testing::Test {
   DialogPlatform p;
   Seen seen;
@@ -298,12 +312,8 @@ LRESULT CALLBACK ticking_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(DialogBoxTest, OwnersTimerKeepsTickingInsideTheLoop) {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = ticking_proc;
-  wc.lpszClassName = "Ticking";
-  ASSERT_TRUE(RegisterClass(&wc));
-  HWND saver = CreateWindowEx(0, "Ticking", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(), HMENU(), HINSTANCE(),
-                              nullptr);
+  ASSERT_TRUE(register_window_class("Ticking", ticking_proc));
+  HWND saver = saver_window("Ticking");
   ASSERT_TRUE(SetTimer(saver, 200, 50, nullptr));
   g_ticks = 0;
   EXPECT_EQ(run(small_dialog(), saver), 3);
@@ -329,12 +339,8 @@ LRESULT CALLBACK opener_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(DialogBoxTest, KeysTypedWhileItOpensReachIt) {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = opener_proc;
-  wc.lpszClassName = "Opener";
-  ASSERT_TRUE(RegisterClass(&wc));
-  HWND saver = CreateWindowEx(0, "Opener", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(), HMENU(), HINSTANCE(),
-                              nullptr);
+  ASSERT_TRUE(register_window_class("Opener", opener_proc));
+  HWND saver = saver_window("Opener");
   SetFocus(saver);
   in().then([] {});
   backend::Event move;
