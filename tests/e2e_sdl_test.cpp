@@ -87,7 +87,8 @@ class EndToEnd : public ::testing::Test {
 
   // The id of the visible window named `name`, waiting up to 15 s for it.
   std::string find_window(const std::string& name) {
-    for (int i = 0; i < 150; ++i) {
+    // Up to a minute: a loaded CI machine can take long to start the program under Xvfb.
+    for (int i = 0; i < 600; ++i) {
       RunResult found = xdotool(display(), {"search", "--onlyvisible", "--name", name});
       if (found.exit_code == 0 && !found.out.empty()) return found.out.substr(0, found.out.find('\n'));
       std::this_thread::sleep_for(std::chrono::milliseconds(100));

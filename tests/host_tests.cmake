@@ -4,6 +4,9 @@ larksav_add_test(host_scenario_test
   LIBS PkgConfig::PNG)
 add_dependencies(host_scenario_test larksav)
 
+# The end-to-end tests drive real X servers and time out on waits: they run one at a time, not beside
+# the rest of a parallel ctest run.
 larksav_add_test(e2e_sdl_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_sdl_test.cpp)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_sdl_test.cpp
+  PROPERTIES RUN_SERIAL TRUE)
 add_dependencies(e2e_sdl_test larksav)
