@@ -39,16 +39,22 @@ bool fail(std::string* error, const char* why) {
   return false;
 }
 
+// Where a dialog or an item sits, in dialog units, as the template stores it.
+template <class Placed>
+void put_placement(std::vector<uint8_t>& v, const Placed& p) {
+  put16(v, uint16_t(p.x));
+  put16(v, uint16_t(p.y));
+  put16(v, uint16_t(p.cx));
+  put16(v, uint16_t(p.cy));
+}
+
 }  // namespace
 
 std::vector<uint8_t> encode_dialog(const Dialog& d) {
   std::vector<uint8_t> v;
   put32(v, d.style);
   put8(v, uint8_t(d.controls.size()));
-  put16(v, uint16_t(d.x));
-  put16(v, uint16_t(d.y));
-  put16(v, uint16_t(d.cx));
-  put16(v, uint16_t(d.cy));
+  put_placement(v, d);
   put_key(v, d.menu);
   put_string(v, d.class_name);
   put_string(v, d.caption);
@@ -57,10 +63,7 @@ std::vector<uint8_t> encode_dialog(const Dialog& d) {
     put_string(v, d.font_face);
   }
   for (const DialogControl& c : d.controls) {
-    put16(v, uint16_t(c.x));
-    put16(v, uint16_t(c.y));
-    put16(v, uint16_t(c.cx));
-    put16(v, uint16_t(c.cy));
+    put_placement(v, c);
     put16(v, c.id);
     put32(v, c.style);
     if (c.class_atom)

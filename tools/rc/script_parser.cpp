@@ -215,6 +215,17 @@ class Parser {
     return value;
   }
   int16_t coordinate(const char* what) { return int16_t(number(what, -32768, 32767)); }
+  // "x, y, width, height": where a dialog or a control sits, in dialog units.
+  template <class Placed>
+  void placement(Placed& p) {
+    p.x = coordinate("x");
+    expect_punct(',');
+    p.y = coordinate("y");
+    expect_punct(',');
+    p.cx = coordinate("width");
+    expect_punct(',');
+    p.cy = coordinate("height");
+  }
   uint16_t control_id() {
     // Control ids are 16-bit; -1 is written for "no id" and stored as 0xFFFF.
     return uint16_t(number("control id", -32768, 65535));
@@ -344,13 +355,7 @@ class Parser {
     d.name = std::move(name);
     check_unique(start, ResourceKey{5, {}}, d.name);
     d.flags = memory_flags(kDefaultResourceFlags);
-    d.x = coordinate("x");
-    expect_punct(',');
-    d.y = coordinate("y");
-    expect_punct(',');
-    d.cx = coordinate("width");
-    expect_punct(',');
-    d.cy = coordinate("height");
+    placement(d);
     // The ordinary rc's default when no STYLE is given.
     d.style = WS_POPUP | WS_BORDER | WS_SYSMENU;
     bool caption = false;
@@ -470,13 +475,7 @@ class Parser {
         expect_punct(',');
         c.style = style_bits(base);
         expect_punct(',');
-        c.x = coordinate("x");
-        expect_punct(',');
-        c.y = coordinate("y");
-        expect_punct(',');
-        c.cx = coordinate("width");
-        expect_punct(',');
-        c.cy = coordinate("height");
+        placement(c);
         return c;
       }
     }
