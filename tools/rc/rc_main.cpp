@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/rc/compiler.h"
@@ -50,6 +51,11 @@ std::string make_escape(const std::string& path) {
 int main(int argc, char** argv) {
   std::vector<std::string> include_dirs;
   std::string def, module_out, cpp_out, symbol, exports_header, depfile, script;
+  // The options that take the next argument as their value.
+  const std::pair<const char*, std::string*> value_options[] = {
+      {"--def", &def},       {"--module", &module_out},           {"--cpp", &cpp_out},
+      {"--symbol", &symbol}, {"--exports-header", &exports_header}, {"--depfile", &depfile},
+  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string* into) {
@@ -58,24 +64,17 @@ int main(int argc, char** argv) {
       return true;
     };
     bool ok = true;
-    if (a == "-I") {
+    std::string* option_value = nullptr;
+    for (const auto& [name, into] : value_options)
+      if (a == name) option_value = into;
+    if (option_value) {
+      ok = value(option_value);
+    } else if (a == "-I") {
       std::string dir;
       ok = value(&dir);
       include_dirs.push_back(dir);
     } else if (a.rfind("-I", 0) == 0) {
       include_dirs.push_back(a.substr(2));
-    } else if (a == "--def") {
-      ok = value(&def);
-    } else if (a == "--module") {
-      ok = value(&module_out);
-    } else if (a == "--cpp") {
-      ok = value(&cpp_out);
-    } else if (a == "--symbol") {
-      ok = value(&symbol);
-    } else if (a == "--exports-header") {
-      ok = value(&exports_header);
-    } else if (a == "--depfile") {
-      ok = value(&depfile);
     } else if (!a.empty() && a[0] == '-') {
       return usage(("unknown option " + a).c_str());
     } else if (script.empty()) {
