@@ -243,11 +243,6 @@ TEST(BackendInput, CloseOfANativeWindowIsTheCloseCommand) {
             (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSCOMMAND, SC_CLOSE}, {WM_CLOSE, 0}}));
 }
 
-}  // namespace
-}  // namespace platform::user
-
-namespace platform::user {
-namespace {
 
 TEST(MouseInput, DraggingTheCaptionMovesTheWindow) {
   TestPlatform t;
@@ -270,11 +265,6 @@ TEST(MouseInput, DraggingTheCaptionMovesTheWindow) {
   EXPECT_TRUE(nc_press);
 }
 
-}  // namespace
-}  // namespace platform::user
-
-namespace platform::user {
-namespace {
 
 TEST(Pointer, ANewWindowUnderThePointerChoosesItsShapeWithoutAMove) {
   TestPlatform t;

@@ -161,11 +161,6 @@ TEST(Compositor, HidingAWindowShowsWhatIsBelow) {
   EXPECT_EQ(t.display->presents[0], (std::vector<Rect>{{100, 100, 150, 150}}));
 }
 
-}  // namespace
-}  // namespace platform::user
-
-namespace platform::user {
-namespace {
 
 TEST(Paint, ValidateRectRemovesWhatItCovers) {
   struct Row {

@@ -254,11 +254,6 @@ TEST(DefWindowProc, CloseCommandClosesUnlessGreyed) {
   }
 }
 
-}  // namespace
-}  // namespace platform::user
-
-namespace platform::user {
-namespace {
 
 TEST(StaleHandles, EveryCallFailsQuietly) {
   TestPlatform t;
@@ -305,11 +300,6 @@ TEST(StaleHandles, EveryCallFailsQuietly) {
   EXPECT_EQ(GetMenuState(HMENU(0x1234), SC_CLOSE, MF_BYCOMMAND), 0xFFFF);
 }
 
-}  // namespace
-}  // namespace platform::user
-
-namespace platform::user {
-namespace {
 
 TEST(CreateWindow, WindowLargerThanAnyScreenWorksClipped) {
   TestPlatform t;
@@ -331,11 +321,6 @@ TEST(CreateWindow, WindowLargerThanAnyScreenWorksClipped) {
   EXPECT_NE(t.display->pixel(639, 200), 0x000000u);
 }
 
-}  // namespace
-}  // namespace platform::user
-
-namespace platform::user {
-namespace {
 
 TEST(Compositor, BackendLearnsEachTopLevelWindowsKind) {
   struct Row {
