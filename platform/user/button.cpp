@@ -279,6 +279,11 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+bool is_group_box(HWND w) {
+  ControlData* c = find_control(w);
+  return c && c->kind == ControlKind::Button && kind_of(w).group;
+}
+
 void click_button(HWND button) {
   if (!IsWindow(button)) return;
   const ButtonKind& kind = kind_of(button);

@@ -155,8 +155,7 @@ HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, D
   if (DialogData* live = find_dialog(dialog)) {
     std::vector<uint16_t> controls = live->controls;
     for (uint16_t c : controls) {
-      ControlData* data = find_control(HWND(c));
-      if (data && data->kind == ControlKind::Button && (GetWindowLong(HWND(c), GWL_STYLE) & 0x0F) == BS_GROUPBOX)
+      if (is_group_box(HWND(c)))
         SetWindowPos(HWND(c), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
   }

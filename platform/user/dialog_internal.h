@@ -90,10 +90,15 @@ void set_dialog_focus(HWND dialog, HWND control);
 // The default push button's look follows the focus: a focused push button looks like the default,
 // otherwise the button of the default id does. Called by the controls when they get the focus.
 void control_got_focus(HWND control);
+// A control the keyboard can reach: its own WS_VISIBLE and not WS_DISABLED (the dialog may be
+// hidden yet).
+bool keyboard_can_reach(HWND w);
 // The default command id for Enter: a focused push button's, else DM_GETDEFID's, else IDOK.
 uint16_t default_command(HWND dialog);
 // Clicks a button as a mouse click or Space does (the check changes first for the automatic kinds).
 void click_button(HWND button);
+// True for a BUTTON control of style BS_GROUPBOX.
+bool is_group_box(HWND w);
 UINT dialog_code(HWND control);
 
 // --- Controls (button.cpp, edit.cpp, static_control.cpp) ---

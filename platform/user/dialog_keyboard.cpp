@@ -3,18 +3,11 @@
 // control takes no characters).
 
 #include "platform/kernel/ansi.h"
+#include "platform/user/control_common.h"
 #include "platform/user/dialog_internal.h"
 
 namespace platform::user {
 namespace {
-
-// A control the keyboard can reach: its own WS_VISIBLE and not WS_DISABLED (the dialog may be hidden yet).
-bool usable(HWND w) {
-  if (!IsWindow(w)) return false;
-  DWORD style = static_cast<DWORD>(GetWindowLong(w, GWL_STYLE));
-  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
-}
-DWORD style_of(HWND w) { return static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)); }
 
 std::vector<uint16_t> live_controls(const DialogData& d) {
   std::vector<uint16_t> out;
@@ -46,7 +39,7 @@ unsigned char mnemonic_of(const std::string& text) {
 
 // Statics that show text (and so may carry a mnemonic).
 bool static_shows_text(HWND w) {
-  DWORD style = style_of(w);
+  DWORD style = control_style(w);
   if (style & SS_NOPREFIX) return false;
   switch (style & 0x0F) {
     case SS_LEFT: case SS_CENTER: case SS_RIGHT: case SS_SIMPLE: case SS_LEFTNOWORDWRAP:
@@ -54,11 +47,6 @@ bool static_shows_text(HWND w) {
     default:
       return false;
   }
-}
-
-bool is_group_box(HWND w) {
-  ControlData* c = find_control(w);
-  return c && c->kind == ControlKind::Button && (style_of(w) & 0x0F) == BS_GROUPBOX;
 }
 
 bool handle_mnemonic(HWND dialog, HWND from, unsigned char ch) {
@@ -71,7 +59,7 @@ bool handle_mnemonic(HWND dialog, HWND from, unsigned char ch) {
   for (int k = 1; k <= n; ++k) {
     int i = ((start < 0 ? -1 : start) + k) % n;
     HWND c(list[static_cast<size_t>(i)]);
-    if (!usable(c)) continue;
+    if (!keyboard_can_reach(c)) continue;
     UINT code = dialog_code(c);
     bool label = (code & DLGC_STATIC) != 0;
     if (label && !is_group_box(c) && !static_shows_text(c)) continue;
@@ -81,7 +69,7 @@ bool handle_mnemonic(HWND dialog, HWND from, unsigned char ch) {
       // A label's mnemonic moves to the next control that is not a label itself.
       for (int j = 1; j < n; ++j) {
         HWND next(list[static_cast<size_t>((i + j) % n)]);
-        if (usable(next) && !(dialog_code(next) & DLGC_STATIC)) {
+        if (keyboard_can_reach(next) && !(dialog_code(next) & DLGC_STATIC)) {
           set_dialog_focus(dialog, next);
           break;
         }
@@ -132,7 +120,7 @@ bool dialog_key(HWND dialog, const MSG& msg) {
       if (next && next != focus) {
         set_dialog_focus(dialog, next);
         // Moving onto an automatic radio button checks it.
-        if ((dialog_code(next) & DLGC_RADIOBUTTON) && (style_of(next) & 0x0F) == BS_AUTORADIOBUTTON)
+        if ((dialog_code(next) & DLGC_RADIOBUTTON) && (control_style(next) & 0x0F) == BS_AUTORADIOBUTTON)
           click_button(next);
       }
       return true;
@@ -149,6 +137,12 @@ bool dialog_key(HWND dialog, const MSG& msg) {
 }
 
 }  // namespace
+
+bool keyboard_can_reach(HWND w) {
+  if (!IsWindow(w)) return false;
+  DWORD style = control_style(w);
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 }  // namespace platform::user
 
@@ -188,7 +182,7 @@ HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   for (int k = 1; k <= n; ++k) {
     int i = at < 0 ? (previous ? n - k : k - 1) : ((at + (previous ? -k : k)) % n + n) % n;
     HWND c(list[static_cast<size_t>(i)]);
-    if (usable(c) && (style_of(c) & WS_TABSTOP)) return c;
+    if (keyboard_can_reach(c) && (control_style(c) & WS_TABSTOP)) return c;
   }
   return at < 0 ? HWND() : control;
 }
@@ -203,14 +197,14 @@ HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   const int at = index_of(list, control);
   if (at < 0) return HWND();
   int first = at;
-  while (first > 0 && !(style_of(HWND(list[static_cast<size_t>(first)])) & WS_GROUP)) --first;
+  while (first > 0 && !(control_style(HWND(list[static_cast<size_t>(first)])) & WS_GROUP)) --first;
   int end = at + 1;
-  while (end < n && !(style_of(HWND(list[static_cast<size_t>(end)])) & WS_GROUP)) ++end;
+  while (end < n && !(control_style(HWND(list[static_cast<size_t>(end)])) & WS_GROUP)) ++end;
   const int size = end - first;
   for (int k = 1; k < size; ++k) {
     int i = first + (((at - first) + (previous ? -k : k)) % size + size) % size;
     HWND c(list[static_cast<size_t>(i)]);
-    if (usable(c)) return c;
+    if (keyboard_can_reach(c)) return c;
   }
   return control;
 }

@@ -9,13 +9,6 @@ namespace {
 
 bool is_push_button(UINT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
-// A control the keyboard can reach: its own WS_VISIBLE and not WS_DISABLED (the dialog may be hidden yet).
-bool usable(HWND w) {
-  if (!IsWindow(w)) return false;
-  DWORD style = static_cast<DWORD>(GetWindowLong(w, GWL_STYLE));
-  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
-}
-
 // Gives the look of the default push button to the focused push button, or else to the button of
 // the default id, and takes it from every other push button.
 void update_default_look(HWND dialog, HWND focus) {
@@ -41,7 +34,7 @@ void update_default_look(HWND dialog, HWND focus) {
 // The control that should have the focus when the dialog gets it back.
 HWND focus_to_restore(HWND dialog, DialogData& d) {
   HWND saved(d.saved_focus);
-  if (saved && is_in_dialog(dialog, saved) && usable(saved)) return saved;
+  if (saved && is_in_dialog(dialog, saved) && keyboard_can_reach(saved)) return saved;
   return GetNextDlgTabItem(dialog, HWND(), FALSE);
 }
 
