@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/common/little_endian.h"
+#include "tools/common/write_bytes.h"
 
 namespace art {
 namespace {
@@ -98,17 +99,9 @@ std::vector<uint8_t> encode_icon_file(const IndexedImage& image, const std::vect
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "larksav-art: cannot write %s\n", path.c_str());
-    return false;
-  }
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !ok) {
-    std::fprintf(stderr, "larksav-art: cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  if (tools::write_bytes(path, bytes)) return true;
+  std::fprintf(stderr, "larksav-art: cannot write %s\n", path.c_str());
+  return false;
 }
 
 }  // namespace art

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/common/little_endian.h"
+#include "tools/common/write_bytes.h"
 
 namespace {
 
@@ -83,13 +84,6 @@ std::vector<uint8_t> icon() {
   return file;
 }
 
-bool write(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,8 +106,8 @@ int main(int argc, char** argv) {
     int dx = x - 160, dy = y - 140;
     return uint8_t(dx * dx * 2 + dy * dy * 3 < 80 * 80 ? 255 : 0);
   });
-  if (!write(dir + "/larksav.ico", icon()) || !write(dir + "/wavelark.bmp", logo) ||
-      !write(dir + "/bouncedib.bmp", stencil)) {
+  if (!tools::write_bytes(dir + "/larksav.ico", icon()) || !tools::write_bytes(dir + "/wavelark.bmp", logo) ||
+      !tools::write_bytes(dir + "/bouncedib.bmp", stencil)) {
     std::fprintf(stderr, "larksav-placeholder-art: cannot write into %s\n", dir.c_str());
     return 1;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/common/write_bytes.h"
 #include "tools/sound/clips.h"
 #include "tools/sound/synth.h"
 #include "tools/sound/wave_writer.h"
@@ -17,10 +18,7 @@ int main(int argc, char** argv) {
     char name[32];
     std::snprintf(name, sizeof name, "/clip%02d.wav", n);
     const std::string path = argv[1] + std::string(name);
-    const std::vector<uint8_t> bytes = sound::encode_wave(sound::make_clip(n), sound::kRate);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (!f || std::fclose(f) != 0 || !ok) {
+    if (!tools::write_bytes(path, sound::encode_wave(sound::make_clip(n), sound::kRate))) {
       std::fprintf(stderr, "larksav-sound: cannot write %s\n", path.c_str());
       return 1;
     }
