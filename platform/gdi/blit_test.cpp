@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/gdi/gdi_test_support.h"
@@ -163,6 +165,172 @@ TEST(GdiBlit, StretchScalesBothWaysAndClips) {
   EXPECT_EQ(dst.at(5, 9), source_pixel(3, 2));
   EXPECT_EQ(dst.at(6, 5), kBackground);
   EXPECT_EQ(dst.at(0, 4), kBackground);
+}
+
+// What StretchBlt should draw, pixel by pixel, written plainly: for each destination pixel the source
+// pixels it takes, combined by the stretch mode, then the raster operation with the old pixel.
+struct StretchCase {
+  const char* name;
+  int mode;
+  int x, y, w, h, sx, sy, sw, sh;
+  DWORD rop;
+};
+
+uint32_t reference_rop(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
+  const uint8_t code = static_cast<uint8_t>(rop >> 16);
+  uint32_t out = 0;
+  for (int bit = 0; bit < 24; ++bit) {
+    int index = (((p >> bit) & 1) << 2) | (((s >> bit) & 1) << 1) | ((d >> bit) & 1);
+    out |= uint32_t((code >> index) & 1) << bit;
+  }
+  return out;
+}
+
+// The source columns (rows) destination column (row) `k` of a `dsize` span takes from `ssize`.
+void reference_span(int64_t k, int64_t dsize, int64_t ssize, bool mirror, bool drop, int64_t& s0, int64_t& s1) {
+  int64_t j = mirror ? dsize - 1 - k : k;
+  s0 = j * ssize / dsize;
+  s1 = drop ? s0 + 1 : std::max(s0 + 1, (j + 1) * ssize / dsize);
+}
+
+std::vector<uint32_t> reference_stretch(const StretchCase& c, const std::vector<uint32_t>& src, int sw_px, int sh_px,
+                                        const std::vector<uint32_t>& dst, int dw_px, int dh_px, uint32_t pattern) {
+  std::vector<uint32_t> out = dst;
+  const bool drop = c.mode != BLACKONWHITE && c.mode != WHITEONBLACK;
+  const bool mirror_x = (c.w < 0) != (c.sw < 0), mirror_y = (c.h < 0) != (c.sh < 0);
+  const int64_t dw = std::abs(c.w), dh = std::abs(c.h), sww = std::abs(c.sw), shh = std::abs(c.sh);
+  const int64_t dl = c.w < 0 ? c.x + c.w : c.x, dt = c.h < 0 ? c.y + c.h : c.y;
+  const int64_t sl = c.sw < 0 ? c.sx + c.sw : c.sx, st = c.sh < 0 ? c.sy + c.sh : c.sy;
+  const int64_t lo_x = std::max<int64_t>(sl, 0), hi_x = std::min<int64_t>(sl + sww, sw_px);
+  const int64_t lo_y = std::max<int64_t>(st, 0), hi_y = std::min<int64_t>(st + shh, sh_px);
+  for (int y = 0; y < dh_px; ++y)
+    for (int x = 0; x < dw_px; ++x) {
+      if (x < dl || x >= dl + dw || y < dt || y >= dt + dh) continue;
+      int64_t c0, c1, r0, r1;
+      reference_span(x - dl, dw, sww, mirror_x, drop, c0, c1);
+      reference_span(y - dt, dh, shh, mirror_y, drop, r0, r1);
+      c0 = std::clamp(sl + c0, lo_x, hi_x), c1 = std::clamp(sl + c1, lo_x, hi_x);
+      r0 = std::clamp(st + r0, lo_y, hi_y), r1 = std::clamp(st + r1, lo_y, hi_y);
+      if (c0 >= c1 || r0 >= r1) continue;
+      uint32_t v = c.mode == WHITEONBLACK ? 0u : 0xFFFFFFu;
+      for (int64_t sy = r0; sy < r1; ++sy)
+        for (int64_t sx = c0; sx < c1; ++sx) {
+          uint32_t s = src[static_cast<size_t>(sy * sw_px + sx)];
+          v = c.mode == WHITEONBLACK ? (v | s) : (v & s);
+        }
+      uint32_t& d = out[static_cast<size_t>(y) * dw_px + x];
+      d = reference_rop(c.rop, pattern, v, d);
+    }
+  return out;
+}
+
+TEST(GdiBlit, StretchMatchesThePlainReference) {
+  TestPlatform tp;
+  const StretchCase cases[] = {
+      {"shrink BLACKONWHITE", BLACKONWHITE, 0, 0, 7, 5, 0, 0, 13, 11, SRCCOPY},
+      {"shrink WHITEONBLACK", WHITEONBLACK, 0, 0, 7, 5, 0, 0, 13, 11, SRCCOPY},
+      {"shrink COLORONCOLOR", COLORONCOLOR, 0, 0, 7, 5, 0, 0, 13, 11, SRCCOPY},
+      {"shrink by a fraction", BLACKONWHITE, 1, 1, 9, 8, 0, 0, 13, 11, SRCCOPY},
+      {"shrink by more than two", BLACKONWHITE, 2, 1, 4, 3, 0, 0, 13, 11, SRCCOPY},
+      {"shrink by more than two ORs", WHITEONBLACK, 2, 1, 4, 3, 0, 0, 13, 11, SRCCOPY},
+      {"enlarge", BLACKONWHITE, 0, 0, 12, 10, 1, 1, 5, 4, SRCCOPY},
+      {"enlarge COLORONCOLOR", COLORONCOLOR, 0, 0, 12, 10, 1, 1, 5, 4, SRCCOPY},
+      {"shrink across, enlarge down", BLACKONWHITE, 0, 0, 5, 10, 0, 0, 13, 4, SRCCOPY},
+      {"mirror across", BLACKONWHITE, 9, 0, -9, 8, 0, 0, 13, 11, SRCCOPY},
+      {"mirror down", WHITEONBLACK, 0, 8, 9, -8, 0, 0, 13, 11, SRCCOPY},
+      {"mirror both by the source", BLACKONWHITE, 0, 0, 9, 8, 13, 11, -13, -11, SRCCOPY},
+      {"destination clipped", BLACKONWHITE, -3, -2, 9, 8, 0, 0, 13, 11, SRCCOPY},
+      {"destination past the edge", WHITEONBLACK, 6, 5, 9, 8, 0, 0, 13, 11, SRCCOPY},
+      {"source past its edges", BLACKONWHITE, 0, 0, 9, 8, 6, -3, 12, 10, SRCCOPY},
+      {"source far outside", BLACKONWHITE, 0, 0, 9, 8, 40, 40, 12, 10, SRCCOPY},
+      {"SRCAND", BLACKONWHITE, 0, 0, 7, 5, 0, 0, 13, 11, SRCAND},
+      {"SRCINVERT", WHITEONBLACK, 0, 0, 12, 10, 0, 0, 5, 4, SRCINVERT},
+      {"NOTSRCCOPY", BLACKONWHITE, 1, 0, 9, 8, 0, 0, 13, 11, NOTSRCCOPY},
+      {"MERGECOPY uses the brush", BLACKONWHITE, 0, 0, 7, 5, 0, 0, 13, 11, MERGECOPY},
+  };
+  const int sw = 13, sh = 11, dw = 12, dh = 10;
+  const uint32_t pattern = 0x5AC33C;
+  for (const StretchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColorDc src(sw, sh), dst(dw, dh);
+    std::vector<uint32_t> src_px, dst_px;
+    for (int y = 0; y < sh; ++y)
+      for (int x = 0; x < sw; ++x) {
+        uint32_t p = (0x3A5F17u * static_cast<uint32_t>(x * 31 + y * 17 + 5)) & 0xFFFFFF;
+        SetPixel(src.dc, x, y, RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+        src_px.push_back(src.at(x, y));
+      }
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) {
+        uint32_t p = (0x1B2C3Du * static_cast<uint32_t>(x * 7 + y * 13 + 1)) & 0xFFFFFF;
+        SetPixel(dst.dc, x, y, RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+        dst_px.push_back(dst.at(x, y));
+      }
+    HBRUSH brush = CreateSolidBrush(RGB(pattern >> 16, (pattern >> 8) & 0xFF, pattern & 0xFF));
+    HGDIOBJ old_brush = SelectObject(dst.dc, brush);
+    SetStretchBltMode(dst.dc, c.mode);
+    std::vector<uint32_t> want = reference_stretch(c, src_px, sw, sh, dst_px, dw, dh, pattern);
+    EXPECT_TRUE(StretchBlt(dst.dc, c.x, c.y, c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh, c.rop));
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) ASSERT_EQ(dst.at(x, y), want[static_cast<size_t>(y) * dw + x]) << "at " << x << "," << y;
+    SelectObject(dst.dc, old_brush);
+    DeleteObject(brush);
+  }
+}
+
+// A DC stretched onto itself reads the source as it was before the call.
+TEST(GdiBlit, StretchOntoItselfReadsTheOldPixels) {
+  TestPlatform tp;
+  const StretchCase cases[] = {
+      {"shrink over itself", BLACKONWHITE, 2, 1, 7, 5, 0, 0, 13, 11, SRCCOPY},
+      {"enlarge over itself", WHITEONBLACK, 0, 0, 13, 11, 3, 2, 6, 5, SRCCOPY},
+      {"mirror over itself", BLACKONWHITE, 13, 0, -13, 11, 0, 0, 13, 11, SRCCOPY},
+  };
+  const int sw = 13, sh = 11;
+  for (const StretchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColorDc dc(sw, sh);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < sh; ++y)
+      for (int x = 0; x < sw; ++x) {
+        uint32_t p = (0x3A5F17u * static_cast<uint32_t>(x * 31 + y * 17 + 5)) & 0xFFFFFF;
+        SetPixel(dc.dc, x, y, RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+        px.push_back(dc.at(x, y));
+      }
+    SetStretchBltMode(dc.dc, c.mode);
+    std::vector<uint32_t> want = reference_stretch(c, px, sw, sh, px, sw, sh, 0);
+    EXPECT_TRUE(StretchBlt(dc.dc, c.x, c.y, c.w, c.h, dc.dc, c.sx, c.sy, c.sw, c.sh, c.rop));
+    for (int y = 0; y < sh; ++y)
+      for (int x = 0; x < sw; ++x) ASSERT_EQ(dc.at(x, y), want[static_cast<size_t>(y) * sw + x]) << "at " << x << "," << y;
+  }
+}
+
+// Monochrome sources stretch into colour through the destination's text (0 bits) and background colours.
+TEST(GdiBlit, StretchMonochromeIntoColourMatchesThePlainReference) {
+  TestPlatform tp;
+  const uint8_t bits[4 * 2] = {0xB5, 0x00, 0x4E, 0x00, 0xD9, 0x00, 0x27, 0x00};  // 8x4, rows word-aligned
+  HBITMAP mono = CreateBitmap(8, 4, 1, 1, bits);
+  HDC mdc = CreateCompatibleDC(HDC());
+  HGDIOBJ old = SelectObject(mdc, mono);
+  const uint32_t text = 0xFF2000, bk = 0x0030FF;
+  std::vector<uint32_t> src_px;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) src_px.push_back((bits[y * 2] >> (7 - x)) & 1 ? bk : text);
+  for (int mode : {BLACKONWHITE, WHITEONBLACK, COLORONCOLOR}) {
+    SCOPED_TRACE(mode);
+    const StretchCase c{"monochrome", mode, 0, 0, 3, 3, 0, 0, 8, 4, SRCCOPY};
+    ColorDc dst(5, 4, kBackground);
+    SetTextColor(dst.dc, RGB(0xFF, 0x20, 0x00));
+    SetBkColor(dst.dc, RGB(0x00, 0x30, 0xFF));
+    SetStretchBltMode(dst.dc, mode);
+    std::vector<uint32_t> want = reference_stretch(c, src_px, 8, 4, std::vector<uint32_t>(20, kBackground), 5, 4, 0);
+    EXPECT_TRUE(StretchBlt(dst.dc, c.x, c.y, c.w, c.h, mdc, c.sx, c.sy, c.sw, c.sh, c.rop));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(dst.at(x, y), want[static_cast<size_t>(y) * 5 + x]) << "at " << x << "," << y;
+  }
+  SelectObject(mdc, old);
+  DeleteDC(mdc);
+  DeleteObject(mono);
 }
 
 TEST(GdiDraw, FillRectPaintsNothingForEmptyOrInvertedRectangles) {
