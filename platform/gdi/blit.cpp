@@ -153,73 +153,88 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
   if (r.empty() || sb.empty()) return TRUE;
   const int mode = d->attrs.stretch_mode;
   const bool drop = mode != BLACKONWHITE && mode != WHITEONBLACK;
+  const bool or_mode = mode == WHITEONBLACK;
 
   // For each destination column (row) of the clipped area: the source columns (rows) it takes,
-  // clipped to the source surface; empty ranges are left undrawn.
+  // clipped to the source surface and counted from its edge `lo`; empty ranges are left undrawn.
+  // The mapping is monotonic, so the drawn columns (rows) form one run.
   auto ranges = [&](int32_t first, int32_t last, int64_t dstart, int64_t dsize, int64_t sstart, int64_t ssize,
-                    bool mirror, int32_t lo, int32_t hi, std::vector<int32_t>& a, std::vector<int32_t>& b) {
-    a.resize(static_cast<size_t>(last - first));
-    b.resize(a.size());
+                    bool mirror, int32_t lo, int32_t hi, int32_t* a, int32_t* b) {
     for (int32_t i = first; i < last; ++i) {
       int64_t k = i - dstart;
       int64_t j = mirror ? dsize - 1 - k : k;
       int64_t s0 = j * ssize / dsize;
       int64_t s1 = std::max(s0 + 1, (j + 1) * ssize / dsize);
       if (drop) s1 = s0 + 1;
-      a[i - first] = static_cast<int32_t>(std::clamp<int64_t>(sstart + s0, lo, hi));
-      b[i - first] = static_cast<int32_t>(std::clamp<int64_t>(sstart + s1, lo, hi));
+      a[i - first] = static_cast<int32_t>(std::clamp<int64_t>(sstart + s0, lo, hi) - lo);
+      b[i - first] = static_cast<int32_t>(std::clamp<int64_t>(sstart + s1, lo, hi) - lo);
     }
   };
-  std::vector<int32_t> c0, c1, r0, r1;
+  const size_t out_width = static_cast<size_t>(r.width()), out_height = static_cast<size_t>(r.height());
+  std::vector<int32_t> spans(2 * (out_width + out_height));
+  int32_t *c0 = spans.data(), *c1 = c0 + out_width, *r0 = c1 + out_width, *r1 = r0 + out_height;
   ranges(r.left, r.right, dl, dw, sl, sww, mirror_x, sb.left, sb.right, c0, c1);
   ranges(r.top, r.bottom, dtp, dh, stp, shh, mirror_y, sb.top, sb.bottom, r0, r1);
+  size_t col_first = 0, col_last = out_width;
+  while (col_first < col_last && c0[col_first] >= c1[col_first]) ++col_first;
+  while (col_last > col_first && c0[col_last - 1] >= c1[col_last - 1]) --col_last;
+  if (col_first == col_last) return TRUE;
+  bool narrow = true;  // every column takes at most two source columns: one AND (OR) of its ends
+  for (size_t i = col_first; i < col_last; ++i) narrow = narrow && c1[i] - c0[i] <= 2;
 
   SourceConverter conv(*d, dt.mono, *s, st.mono);
   const int sbw = sb.width();
-  std::vector<uint32_t> line(static_cast<size_t>(sbw)), acc(static_cast<size_t>(sbw));
-  const size_t out_width = static_cast<size_t>(r.width());
-  const uint32_t start = mode == WHITEONBLACK ? 0u : 0xFFFFFFFFu;
-  // The destination may be the source: compose every row before writing any.
-  std::vector<uint32_t> composed(out_width * static_cast<size_t>(r.height()));
-  std::vector<uint8_t> composed_have(composed.size());
+  const int drawn = static_cast<int>(col_last - col_first);
+  // The destination may be the source: then compose every row before writing any.
+  const bool same = st.surface == dt.surface;
+  std::vector<uint32_t> scratch(2 * static_cast<size_t>(sbw) + (same ? out_height : 1) * out_width);
+  uint32_t *acc = scratch.data(), *line = acc + sbw, *composed = line + sbw;
+  constexpr uint8_t kCopy = 0xCC, kAnd = 0x88, kOr = 0xEE;  // SRCCOPY, SRCAND, SRCPAINT
+  const uint8_t combine = or_mode ? kOr : kAnd;
+  const uint32_t* row_acc = nullptr;
   int32_t last_a = -1, last_b = -1;
-  for (int32_t row = r.top; row < r.bottom; ++row) {
-    int32_t ra = r0[row - r.top], rb = r1[row - r.top];
-    size_t base = static_cast<size_t>(row - r.top) * out_width;
+  for (size_t y = 0; y < out_height; ++y) {
+    const int32_t ra = r0[y], rb = r1[y];
     if (ra >= rb) continue;
     if (ra != last_a || rb != last_b) {
-      std::fill(acc.begin(), acc.end(), start);
+      // The source rows combined by the mode; the kernels keep the 24 pixel bits, as the result does.
       for (int32_t sr = ra; sr < rb; ++sr) {
-        conv.row(st.surface->row(sr) + sb.left, line.data(), sbw);
-        if (mode == WHITEONBLACK)
-          for (int i = 0; i < sbw; ++i) acc[i] |= line[i];
-        else
-          for (int i = 0; i < sbw; ++i) acc[i] &= line[i];
+        const uint32_t* src = st.surface->row(sb.top + sr) + sb.left;
+        if (conv.mode != SourceConverter::Mode::None) {
+          conv.row(src, line, sbw);
+          src = line;
+        }
+        if (rb - ra == 1 && src != line) {
+          row_acc = src;  // one unconverted row: read it where it lies
+          break;
+        }
+        rop_row(sr == ra ? kCopy : combine, acc, src, 0, sbw);
+        row_acc = acc;
       }
       last_a = ra;
       last_b = rb;
     }
-    for (size_t i = 0; i < out_width; ++i) {
-      int32_t a = c0[i], b = c1[i];
-      if (a >= b) continue;
-      uint32_t v = start;
-      for (int32_t c = a; c < b; ++c) v = mode == WHITEONBLACK ? (v | acc[c - sb.left]) : (v & acc[c - sb.left]);
-      composed[base + i] = v & 0xFFFFFF;
-      composed_have[base + i] = 1;
+    uint32_t* out = composed + (same ? y * out_width : 0);
+    const uint32_t* ra_acc = row_acc;
+    if (narrow && or_mode) {
+      for (size_t i = col_first; i < col_last; ++i) out[i] = (ra_acc[c0[i]] | ra_acc[c1[i] - 1]) & 0xFFFFFF;
+    } else if (narrow) {
+      for (size_t i = col_first; i < col_last; ++i) out[i] = ra_acc[c0[i]] & ra_acc[c1[i] - 1] & 0xFFFFFF;
+    } else {
+      for (size_t i = col_first; i < col_last; ++i) {
+        uint32_t v = or_mode ? 0u : 0xFFFFFFFFu;
+        for (int32_t c = c0[i]; c < c1[i]; ++c) v = or_mode ? (v | ra_acc[c]) : (v & ra_acc[c]);
+        out[i] = v & 0xFFFFFF;
+      }
     }
+    if (!same) rop_row(code, dt.surface->row(r.top + static_cast<int32_t>(y)) + r.left + col_first, out + col_first,
+                       pattern, drawn);
   }
-  for (int32_t row = r.top; row < r.bottom; ++row) {
-    size_t base = static_cast<size_t>(row - r.top) * out_width;
-    uint32_t* drow = dt.surface->row(row) + r.left;
-    // Runs of drawn pixels go through the ROP kernel; undrawn ones (outside the source) stay.
-    size_t i = 0;
-    while (i < out_width) {
-      if (!composed_have[base + i]) { ++i; continue; }
-      size_t j = i;
-      while (j < out_width && composed_have[base + j]) ++j;
-      rop_row(code, drow + i, composed.data() + base + i, pattern, static_cast<int>(j - i));
-      i = j;
-    }
+  if (same) {
+    for (size_t y = 0; y < out_height; ++y)
+      if (r0[y] < r1[y])
+        rop_row(code, dt.surface->row(r.top + static_cast<int32_t>(y)) + r.left + col_first,
+                composed + y * out_width + col_first, pattern, drawn);
   }
   dt.surface->damage(r);
   return TRUE;
