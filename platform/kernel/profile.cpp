@@ -163,11 +163,9 @@ std::optional<std::string> check_no_line_break(std::string_view text, const char
 
 std::optional<std::string> resolve(std::string_view file) {
   if (file.empty()) return std::nullopt;
-  if (is_bare_name(file)) {
-    std::string dir = windows_directory();
-    if (dir.empty()) return std::nullopt;
-    return host_path(std::string(kWindowsDirectoryDos) + "\\" + std::string(file));
-  }
+  // A bare name is in the Windows directory; host_path is null when C: maps to nothing, so the
+  // directory needs no lookup of its own.
+  if (is_bare_name(file)) return host_path(std::string(kWindowsDirectoryDos) + "\\" + std::string(file));
   return host_path(file);
 }
 
