@@ -146,7 +146,10 @@ DialogLayout box_layout(const std::string& text, const std::string& caption, UIN
   const int button_h = mul_div(14, u.y, 8);
   const int gap = 2 * u.x;
   const int row_w = static_cast<int>(buttons.size()) * button_w + (static_cast<int>(buttons.size()) - 1) * gap;
-  const int caption_w = measure(layout.font, caption, 10000, DT_SINGLELINE).width + 2 * margin + 24;
+  // The caption bar draws its text in the system font, beside the system-menu box (as wide as the bar
+  // is high): the box is at least that wide, so that its caption is never cut.
+  const int caption_w = measure(HFONT(), caption, 10000, DT_SINGLELINE | DT_NOPREFIX).width +
+                        2 * (GetSystemMetrics(SM_CYCAPTION) + margin);
 
   const int width = std::max({text_left + block.width + margin, row_w + 2 * margin, caption_w});
   const int button_top = body_bottom + margin;
