@@ -170,7 +170,9 @@ TEST(Motion, ScaleForScreenByWidth) {
     ScaleForScreen(&m, row.width);
     EXPECT_EQ(m.scaled, row.scaled);
     EXPECT_EQ(m.gravity, row.expectedGravity);
-    if (row.scaled) EXPECT_EQ(m.scale, row.scale);
+    if (row.scaled) {
+      EXPECT_EQ(m.scale, row.scale);
+    }
   }
 }
 

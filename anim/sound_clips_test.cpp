@@ -46,7 +46,7 @@ std::vector<uint8_t> Wave(uint32_t samples = 80) {
 }
 
 std::string ClipName(int i) {
-  char name[8];
+  char name[16];
   std::snprintf(name, sizeof name, "CLIP%02d", i + 1);
   return name;
 }

@@ -49,7 +49,9 @@ class Corpus : public ::testing::Test {
     if (bitmap) o.pixels = *platform::gdi::bitmap_surface(bitmap);
     SelectPalette(Resources.windowDc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
     if (bitmap) DeleteObject(bitmap);
-    if (palette) EXPECT_TRUE(DeleteObject(palette));
+    if (palette) {
+      EXPECT_TRUE(DeleteObject(palette));
+    }
     EXPECT_EQ(platform::kernel::live_global_blocks() + platform::kernel::live_local_blocks(), blocks);
     EXPECT_LE(g_messages.size(), 1u);
     if (!g_messages.empty()) {
@@ -78,7 +80,9 @@ TEST_F(Corpus, EveryFileLoadsOrIsRefusedWithOneMessage) {
   for (const fs::path& f : files) {
     SCOPED_TRACE(f.string());
     Outcome o = Load(f);
-    if (!o.loaded && !o.message.empty()) EXPECT_TRUE(messages.count(o.message)) << o.message;
+    if (!o.loaded && !o.message.empty()) {
+      EXPECT_TRUE(messages.count(o.message)) << o.message;
+    }
   }
 }
 

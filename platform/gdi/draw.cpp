@@ -10,7 +10,6 @@ namespace platform::gdi {
 namespace {
 
 constexpr uint8_t kPatCopy = 0xF0;
-constexpr uint8_t kPatInvert = 0x5A;
 
 Rect device_rect(const DrawTarget& t, int64_t l, int64_t top, int64_t r, int64_t b) {
   auto c = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -(int64_t(1) << 30), int64_t(1) << 30)); };

@@ -424,10 +424,14 @@ TEST_F(DialogBoxTest, DamagedTemplatesFailOrRunButNeverCrash) {
     std::vector<uint8_t> bytes = good;
     for (int k = 0, n = 1 + next() % 4; k < n; ++k) bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
     std::optional<DialogTemplate> parsed = parse_dialog_template(bytes);
-    if (parsed) EXPECT_EQ(parsed->items.size(), bytes[4]);
+    if (parsed) {
+      EXPECT_EQ(parsed->items.size(), bytes[4]);
+    }
     int r = dialog_box_indirect(HINSTANCE(), bytes, HWND(), end_at_once, 0, "damaged", false);
     EXPECT_TRUE(r == 0 || r == -1) << r;
-    if (!parsed) EXPECT_EQ(r, -1);
+    if (!parsed) {
+      EXPECT_EQ(r, -1);
+    }
     (r == 0 ? ran : refused)++;
   }
   EXPECT_GT(ran, 0);

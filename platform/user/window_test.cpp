@@ -32,7 +32,9 @@ TEST(CreateWindow, CreateGetsNoPointerAndVisibleWindowIsShownAndTraced) {
                           HINSTANCE(), nullptr);
   ASSERT_TRUE(w);
   for (const testing::Received& r : rec.log)
-    if (r.message == WM_CREATE) EXPECT_EQ(r.lParam, 0);
+    if (r.message == WM_CREATE) {
+      EXPECT_EQ(r.lParam, 0);
+    }
   EXPECT_TRUE(IsWindowVisible(w));
   EXPECT_EQ(GetActiveWindow(), w);
   EXPECT_EQ(GetFocus(), w);
