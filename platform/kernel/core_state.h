@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/api/types.h"
 #include "platform/core/handle_table.h"
@@ -45,6 +46,15 @@ struct FileState {
   ~FileState();
 };
 
+// The names a host directory held when it was last listed, with what identifies that state of it
+// (drives.cpp decides when the listing may stand in for a new one).
+struct DirectoryListing {
+  uint64_t device = 0, inode = 0;
+  int64_t modified_ns = 0, changed_ns = 0;  // the directory's mtime and ctime
+  int64_t listed_ns = 0;                    // the wall clock just before it was listed
+  std::vector<std::string> names;
+};
+
 struct CoreState {
   MemoryState memory;
   FileState files;
@@ -53,6 +63,7 @@ struct CoreState {
   std::map<FARPROC, unsigned> proc_instances;  // procedure -> instances made and not freed
   bool fail_proc_instances = false;
   UINT error_mode = 0;
+  std::map<std::string, DirectoryListing> listings;  // by host directory; see drives.cpp
 };
 
 }  // namespace platform::kernel

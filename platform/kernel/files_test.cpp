@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/api.h"
 #include "platform/kernel/core_test_support.h"
@@ -58,6 +60,25 @@ TEST(Drives, ExactNameWinsOverCaseVariants) {
   std::string c = tp.drive_c().string();
   EXPECT_EQ(host_path("C:\\Logo.Bmp").value_or(""), c + "/Logo.Bmp");
   EXPECT_EQ(host_path("C:\\logo.BMP").value_or(""), c + "/LOGO.BMP") << "the first in byte order";
+}
+
+// A directory's listing may be kept between lookups, yet a name another program adds, renames or
+// removes right after a lookup is seen by the next one.
+TEST(Drives, NamesAddedOrRemovedAfterALookupAreSeen) {
+  TempPlatform tp;
+  fs::create_directories(tp.drive_c() / "Pics");
+  write_file(tp.drive_c() / "Pics" / "other.bmp", "x");
+  // Past any file time granularity, so that the directory's listing can be kept.
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  std::string c = tp.drive_c().string();
+  EXPECT_EQ(host_path("C:\\PICS\\LOGO.BMP").value_or(""), c + "/Pics/LOGO.BMP") << "not there: as given";
+  EXPECT_EQ(host_path("C:\\PICS\\LOGO.BMP").value_or(""), c + "/Pics/LOGO.BMP");
+  write_file(tp.drive_c() / "Pics" / "Logo.bmp", "y");
+  EXPECT_EQ(host_path("C:\\PICS\\LOGO.BMP").value_or(""), c + "/Pics/Logo.bmp") << "made after the lookup";
+  fs::rename(tp.drive_c() / "Pics" / "Logo.bmp", tp.drive_c() / "Pics" / "logo.BMP");
+  EXPECT_EQ(host_path("C:\\PICS\\LOGO.BMP").value_or(""), c + "/Pics/logo.BMP") << "renamed";
+  fs::remove(tp.drive_c() / "Pics" / "logo.BMP");
+  EXPECT_EQ(host_path("C:\\PICS\\LOGO.BMP").value_or(""), c + "/Pics/LOGO.BMP") << "removed";
 }
 
 TEST(Files, RelativePathsStartInTheCurrentDirectory) {
