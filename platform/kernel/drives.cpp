@@ -42,49 +42,53 @@ std::string join(const std::string& dir, std::string_view name) {
 
 int64_t nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
-// The names `dir` holds, or null when it cannot be listed. A listing is used again while the
-// directory's identity, mtime and ctime are unchanged and those times lie further back than a file
-// time's granularity before the listing was taken: a name added or removed since then moves the
-// mtime past them. File times follow a coarse clock (a few ms) on most file systems, whole seconds
-// where they carry no nanoseconds (FAT keeps 2 s); otherwise the directory is listed again.
-const std::vector<std::string>* listed_names(const std::string& dir) {
-  struct stat st;
-  if (::stat(dir.c_str(), &st) != 0) return nullptr;
-  std::map<std::string, DirectoryListing>& listings = current().kernel->core.listings;
+// A directory's listing is used again while the directory's identity, mtime and ctime are unchanged
+// and those times lie further back than a file time's granularity before the listing was taken: a
+// name added or removed since then moves the mtime past them. File times follow a coarse clock (a
+// few ms) on most file systems, whole seconds where they carry no nanoseconds (FAT keeps 2 s).
+bool listing_stands(const DirectoryListing& l, const struct stat& st) {
   const int64_t modified = nanoseconds(st.st_mtim), changed = nanoseconds(st.st_ctim);
-  auto it = listings.find(dir);
-  if (it != listings.end()) {
-    const DirectoryListing& l = it->second;
-    const int64_t granularity = (st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0) ? 3000000000 : 100000000;
-    if (l.device == st.st_dev && l.inode == st.st_ino && l.modified_ns == modified && l.changed_ns == changed &&
-        std::max(modified, changed) < l.listed_ns - granularity)
-      return &l.names;
-    listings.erase(it);
-  }
+  const int64_t granularity = (st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0) ? 3000000000 : 100000000;
+  return l.device == st.st_dev && l.inode == st.st_ino && l.modified_ns == modified && l.changed_ns == changed &&
+         std::max(modified, changed) < l.listed_ns - granularity;
+}
+
+// Lists `dir` (whose state is `st`) afresh and keeps the listing, its names in byte order; null
+// when it cannot be listed.
+const DirectoryListing* list_directory(const std::string& dir, const struct stat& st) {
+  std::map<std::string, DirectoryListing>& listings = current().kernel->core.listings;
+  listings.erase(dir);
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  DirectoryListing fresh{st.st_dev, st.st_ino, modified, changed, nanoseconds(now), {}};
+  DirectoryListing fresh{st.st_dev, st.st_ino, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), nanoseconds(now), {}};
   std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
   if (!d) return nullptr;
   while (dirent* e = readdir(d.get())) fresh.names.emplace_back(e->d_name);
+  std::sort(fresh.names.begin(), fresh.names.end());
   if (listings.size() >= 64) listings.clear();  // a bound for programs that walk many directories
-  return &(listings[dir] = std::move(fresh)).names;
+  return &(listings[dir] = std::move(fresh));
 }
 
 // The name in `dir` that matches `name`: the exact one when it exists, otherwise the first (in byte
 // order, so the choice is stable) that matches without regard to case, otherwise `name` itself.
+// A listing that still stands answers with one stat of the directory; without one the exact name
+// is tried first and the directory listed only when it is missing.
 std::string match_component(const std::string& dir, std::string_view name) {
+  const std::map<std::string, DirectoryListing>& listings = current().kernel->core.listings;
+  auto kept = listings.find(dir);
   struct stat st;
-  std::string exact = join(dir, name);
-  if (lstat(exact.c_str(), &st) == 0) return std::string(name);
-  const std::vector<std::string>* names = listed_names(dir);
-  if (!names) return std::string(name);
-  const std::string* best = nullptr;
-  for (const std::string& candidate : *names) {
-    if (!ansi_equal_nocase(candidate, name)) continue;
-    if (!best || candidate < *best) best = &candidate;
+  const bool stood = kept != listings.end() && ::stat(dir.c_str(), &st) == 0 && listing_stands(kept->second, st);
+  const DirectoryListing* listing = stood ? &kept->second : nullptr;
+  if (!listing) {
+    if (lstat(join(dir, name).c_str(), &st) == 0) return std::string(name);
+    if (::stat(dir.c_str(), &st) != 0) return std::string(name);
+    listing = list_directory(dir, st);
+    if (!listing) return std::string(name);
   }
-  return best ? *best : std::string(name);
+  if (std::binary_search(listing->names.begin(), listing->names.end(), name)) return std::string(name);
+  for (const std::string& candidate : listing->names)  // in byte order: the first match is the one
+    if (ansi_equal_nocase(candidate, name)) return candidate;
+  return std::string(name);
 }
 
 std::vector<std::string_view> split_components(std::string_view path) {
