@@ -1,5 +1,6 @@
 #include "bench/saver_bench_support.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,9 +51,20 @@ std::string Headers(int32_t w, int32_t h, uint16_t bits, uint32_t compression, u
   return s;
 }
 
+// Writes the file once and waits until it is on disk, so that the first benchmark to read it does
+// not pay for the write-back of 64 MB of dirty pages.
 std::string Write(const std::string& name, const std::string& bytes) {
   std::string path = BenchDirectory() + "/" + name;
-  if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << bytes;
+  if (std::filesystem::exists(path)) return path;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return path;
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::fsync(fd);
+  ::close(fd);
   return path;
 }
 
@@ -91,7 +103,7 @@ std::string DosName(const std::string& hostPath) {
   return "C:\\" + std::filesystem::path(hostPath).filename().string();
 }
 
-std::string Pal8File() {
+static std::string MakePal8File() {
   const int n = 8192;
   std::string bytes = Headers(n, n, 8, 0, 0, 256);
   bytes.reserve(bytes.size() + size_t(n) * n);
@@ -100,7 +112,7 @@ std::string Pal8File() {
   return Write("PAL8.BMP", bytes);
 }
 
-std::string Rgb24File() {
+static std::string MakeRgb24File() {
   const int n = 4096;
   std::string bytes = Headers(n, n, 24, 0, 0, 0);
   bytes.reserve(bytes.size() + size_t(n) * n * 3);
@@ -113,7 +125,7 @@ std::string Rgb24File() {
   return Write("RGB24.BMP", bytes);
 }
 
-std::string Rle8File() {
+static std::string MakeRle8File() {
   // Each row: runs of 64 pixels of one index, then an end of line; an end of bitmap at the end.
   const int n = 8192;
   std::string data;
@@ -128,6 +140,22 @@ std::string Rle8File() {
   data[data.size() - 1] = 1;  // the last end of line becomes the end of the bitmap
   std::string bytes = Headers(n, n, 8, 1, static_cast<uint32_t>(data.size()), 256) + data;
   return Write("RLE8.BMP", bytes);
+}
+
+// Each picture is made once per run: the later benchmarks read the same file.
+std::string Pal8File() {
+  static const std::string path = MakePal8File();
+  return path;
+}
+
+std::string Rgb24File() {
+  static const std::string path = MakeRgb24File();
+  return path;
+}
+
+std::string Rle8File() {
+  static const std::string path = MakeRle8File();
+  return path;
 }
 
 }  // namespace saver_bench
