@@ -38,7 +38,7 @@ class BoundedOut {
   size_t m_length = 0;
 };
 
-struct Spec {
+struct Conversion {
   bool left = false;
   bool zero = false;
   bool alternate = false;
@@ -48,18 +48,18 @@ struct Spec {
   bool is_long = false;
 };
 
-// Writes `body` (with an optional `prefix` such as "-" or "0x") padded to the spec's width.
-void emit_field(BoundedOut& out, const Spec& spec, const char* prefix, const char* body, size_t body_len,
+// Writes `body` (with an optional `prefix` such as "-" or "0x") padded to the conv's width.
+void emit_field(BoundedOut& out, const Conversion& conv, const char* prefix, const char* body, size_t body_len,
                 size_t leading_zeros) {
   size_t prefix_len = std::strlen(prefix);
   size_t total = prefix_len + leading_zeros + body_len;
-  size_t padding = spec.width > total ? spec.width - total : 0;
-  if (spec.left) {
+  size_t padding = conv.width > total ? conv.width - total : 0;
+  if (conv.left) {
     out.put(prefix, prefix_len);
     out.pad('0', leading_zeros);
     out.put(body, body_len);
     out.pad(' ', padding);
-  } else if (spec.zero && !spec.has_precision) {
+  } else if (conv.zero && !conv.has_precision) {
     out.put(prefix, prefix_len);
     out.pad('0', padding + leading_zeros);
     out.put(body, body_len);
@@ -71,7 +71,7 @@ void emit_field(BoundedOut& out, const Spec& spec, const char* prefix, const cha
   }
 }
 
-void emit_number(BoundedOut& out, const Spec& spec, uint32_t magnitude, bool negative, unsigned base, bool upper) {
+void emit_number(BoundedOut& out, const Conversion& conv, uint32_t magnitude, bool negative, unsigned base, bool upper) {
   char digits[16];
   size_t n = 0;
   const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -81,9 +81,9 @@ void emit_number(BoundedOut& out, const Spec& spec, uint32_t magnitude, bool neg
   } while (magnitude);
   // Digits come out backwards.
   for (size_t i = 0; i < n / 2; ++i) std::swap(digits[i], digits[n - 1 - i]);
-  size_t zeros = spec.has_precision && spec.precision > n ? spec.precision - n : 0;
-  const char* prefix = negative ? "-" : (spec.alternate && base == 16) ? (upper ? "0X" : "0x") : "";
-  emit_field(out, spec, prefix, digits, n, zeros);
+  size_t zeros = conv.has_precision && conv.precision > n ? conv.precision - n : 0;
+  const char* prefix = negative ? "-" : (conv.alternate && base == 16) ? (upper ? "0X" : "0x") : "";
+  emit_field(out, conv, prefix, digits, n, zeros);
 }
 
 }  // namespace
@@ -103,27 +103,27 @@ int WINAPI wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
       out.put(*p++);
       continue;
     }
-    Spec spec;
+    Conversion conv;
     for (;; ++p) {
-      if (*p == '-') spec.left = true;
-      else if (*p == '0') spec.zero = true;
-      else if (*p == '#') spec.alternate = true;
+      if (*p == '-') conv.left = true;
+      else if (*p == '0') conv.zero = true;
+      else if (*p == '#') conv.alternate = true;
       else break;
     }
     while (*p >= '0' && *p <= '9') {
-      if (spec.width < kWsprintfLimit) spec.width = spec.width * 10 + static_cast<size_t>(*p - '0');
+      if (conv.width < kWsprintfLimit) conv.width = conv.width * 10 + static_cast<size_t>(*p - '0');
       ++p;
     }
     if (*p == '.') {
-      spec.has_precision = true;
+      conv.has_precision = true;
       ++p;
       while (*p >= '0' && *p <= '9') {
-        if (spec.precision < kWsprintfLimit) spec.precision = spec.precision * 10 + static_cast<size_t>(*p - '0');
+        if (conv.precision < kWsprintfLimit) conv.precision = conv.precision * 10 + static_cast<size_t>(*p - '0');
         ++p;
       }
     }
     if (*p == 'l' || *p == 'L') {
-      spec.is_long = true;
+      conv.is_long = true;
       ++p;
     }
     char type = *p;
@@ -132,22 +132,22 @@ int WINAPI wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
     switch (type) {
       case 'd':
       case 'i': {
-        int32_t v = spec.is_long ? static_cast<int32_t>(va_arg(args, int)) : static_cast<int16_t>(va_arg(args, int));
+        int32_t v = conv.is_long ? static_cast<int32_t>(va_arg(args, int)) : static_cast<int16_t>(va_arg(args, int));
         uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-        emit_number(out, spec, magnitude, v < 0, 10, false);
+        emit_number(out, conv, magnitude, v < 0, 10, false);
         break;
       }
       case 'u':
       case 'x':
       case 'X': {
-        uint32_t v = spec.is_long ? static_cast<uint32_t>(va_arg(args, unsigned))
+        uint32_t v = conv.is_long ? static_cast<uint32_t>(va_arg(args, unsigned))
                                   : static_cast<uint16_t>(va_arg(args, unsigned));
-        emit_number(out, spec, v, false, type == 'u' ? 10 : 16, type == 'X');
+        emit_number(out, conv, v, false, type == 'u' ? 10 : 16, type == 'X');
         break;
       }
       case 'c': {
         char c = static_cast<char>(va_arg(args, int));
-        Spec s = spec;
+        Conversion s = conv;
         s.has_precision = false;
         emit_field(out, s, "", &c, 1, 0);
         break;
@@ -156,9 +156,9 @@ int WINAPI wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
         const char* s = va_arg(args, const char*);
         if (!s) s = "(null)";
         size_t n = 0;
-        size_t limit = spec.has_precision ? spec.precision : SIZE_MAX;
+        size_t limit = conv.has_precision ? conv.precision : SIZE_MAX;
         while (n < limit && s[n]) ++n;
-        Spec field = spec;
+        Conversion field = conv;
         field.zero = false;
         field.has_precision = true;  // a string is padded with blanks only
         emit_field(out, field, "", s, n, 0);
