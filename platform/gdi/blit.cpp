@@ -215,15 +215,15 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
       last_b = rb;
     }
     uint32_t* out = composed + (same ? y * out_width : 0);
-    const uint32_t* ra_acc = row_acc;
+    const uint32_t* combined = row_acc;  // the source rows of this destination row, combined
     if (narrow && or_mode) {
-      for (size_t i = col_first; i < col_last; ++i) out[i] = (ra_acc[c0[i]] | ra_acc[c1[i] - 1]) & 0xFFFFFF;
+      for (size_t i = col_first; i < col_last; ++i) out[i] = (combined[c0[i]] | combined[c1[i] - 1]) & 0xFFFFFF;
     } else if (narrow) {
-      for (size_t i = col_first; i < col_last; ++i) out[i] = ra_acc[c0[i]] & ra_acc[c1[i] - 1] & 0xFFFFFF;
+      for (size_t i = col_first; i < col_last; ++i) out[i] = combined[c0[i]] & combined[c1[i] - 1] & 0xFFFFFF;
     } else {
       for (size_t i = col_first; i < col_last; ++i) {
         uint32_t v = or_mode ? 0u : 0xFFFFFFFFu;
-        for (int32_t c = c0[i]; c < c1[i]; ++c) v = or_mode ? (v | ra_acc[c]) : (v & ra_acc[c]);
+        for (int32_t c = c0[i]; c < c1[i]; ++c) v = or_mode ? (v | combined[c]) : (v & combined[c]);
         out[i] = v & 0xFFFFFF;
       }
     }
