@@ -8,16 +8,16 @@
 
 // Everything the saver window holds for its lifetime; 0 is none.
 struct SaverResources {
-  HDC windowDc;               // the saver window's display context
-  HPALETTE palette;           // the logo's palette (plain) or the fractal's (trip-out)
-  HPALETTE replacedPalette;   // what windowDc held before; selected back at the end
-  HBITMAP shapeBitmap;        // the logo (plain) or the built-in stencil (trip-out)
-  HBITMAP fractalBitmap;      // trip-out
-  HDC fractalDc;              // trip-out: holds fractalBitmap
-  HDC workDc;                 // trip-out: where the frame is composed
-  HBITMAP workBitmap;         // trip-out: the fractal's size and format, kept selected in workDc
-  HGDIOBJ workDcSaved;        // the latest selection of workBitmap into workDc; 0 when it failed
-  UINT timerSet;              // nonzero while the animation timer runs
+  HDC windowDc;              // the saver window's display context
+  HPALETTE palette;          // the logo's palette (plain) or the fractal's (trip-out)
+  HPALETTE replacedPalette;  // what windowDc held before; selected back at the end
+  HBITMAP shapeBitmap;       // the logo (plain) or the built-in stencil (trip-out)
+  HBITMAP fractalBitmap;     // trip-out
+  HDC fractalDc;             // trip-out: holds fractalBitmap
+  HDC workDc;                // trip-out: where the frame is composed
+  HBITMAP workBitmap;        // trip-out: the fractal's size and format, kept selected in workDc
+  HGDIOBJ workDcSaved;       // the latest selection of workBitmap into workDc; 0 when it failed
+  UINT timerSet;             // nonzero while the animation timer runs
 };
 extern SaverResources Resources;
 

@@ -14,7 +14,9 @@ testing::Message Describe(const RECT& r) {
   return testing::Message() << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmpty(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
 
 TEST(Trail, StripsForEachDirection) {
   struct Row {
@@ -57,7 +59,9 @@ TEST(Trail, StripsCoverTheOldRectangleAndNeverTheNewOne) {
   // rectangle is in R1 or R2, for moves in every direction up to more than the shape's size.
   const int16_t w = 12, h = 9;
   const POINT p{40, 40};
-  auto inside = [](const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+  auto inside = [](const RECT& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+  };
   for (int dx = -15; dx <= 15; ++dx) {
     for (int dy = -12; dy <= 12; ++dy) {
       POINT c{static_cast<int16_t>(p.x + dx), static_cast<int16_t>(p.y + dy)};

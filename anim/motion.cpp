@@ -10,14 +10,17 @@ const float kNarrowReboundScale = 0.72f;
 const float kReboundRange = 50.0f;
 const float kReboundBase = 30.0f;
 
-int16_t Truncate(double value) { return static_cast<int16_t>(static_cast<int32_t>(value)); }
+int16_t Truncate(double value) {
+  return static_cast<int16_t>(static_cast<int32_t>(value));
+}
 
 }  // namespace
 
 void ScaleForScreen(MotionState* state, int16_t screenWidth) {
   if (screenWidth < 1024) {
     state->scaled = true;
-    state->gravity = Truncate(static_cast<double>(state->gravity) * static_cast<double>(kNarrowGravityFactor));
+    state->gravity =
+        Truncate(static_cast<double>(state->gravity) * static_cast<double>(kNarrowGravityFactor));
     state->scale = kNarrowReboundScale;
   } else if (screenWidth == 1280) {
     state->scaled = true;
@@ -67,7 +70,9 @@ BOOL AdvanceMotion(MotionState* state, const RECT* clientRect, POINT* previous) 
   return struckTop;
 }
 
-void SeedRandom(WORD seed) { RandomState = seed; }
+void SeedRandom(WORD seed) {
+  RandomState = seed;
+}
 
 int16_t NextRandom() {
   RandomState = RandomState * 214013u + 2531011u;

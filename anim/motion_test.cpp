@@ -158,11 +158,11 @@ TEST(Motion, ScaleForScreenByWidth) {
     int16_t expectedGravity;
   };
   const Row rows[] = {
-      {640, 3, true, 0.72f, 3},     {640, 5, true, 0.72f, 6},      {640, 11, true, 0.72f, 14},
-      {640, 25, true, 0.72f, 31},   {800, 11, true, 0.72f, 14},    {1023, -5, true, 0.72f, -6},
-      {1280, 3, true, 1.25f, 3},    {1280, 5, true, 1.25f, 6},     {1280, 11, true, 1.25f, 13},
-      {1024, 11, false, 0.0f, 11},  {1152, 11, false, 0.0f, 11},   {1279, 11, false, 0.0f, 11},
-      {1281, 11, false, 0.0f, 11},  {1600, 11, false, 0.0f, 11},
+      {640, 3, true, 0.72f, 3},    {640, 5, true, 0.72f, 6},    {640, 11, true, 0.72f, 14},
+      {640, 25, true, 0.72f, 31},  {800, 11, true, 0.72f, 14},  {1023, -5, true, 0.72f, -6},
+      {1280, 3, true, 1.25f, 3},   {1280, 5, true, 1.25f, 6},   {1280, 11, true, 1.25f, 13},
+      {1024, 11, false, 0.0f, 11}, {1152, 11, false, 0.0f, 11}, {1279, 11, false, 0.0f, 11},
+      {1281, 11, false, 0.0f, 11}, {1600, 11, false, 0.0f, 11},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "width " << row.width << ", gravity " << row.gravity);

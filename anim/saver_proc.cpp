@@ -20,7 +20,9 @@ const UINT kAnimationTimer = 200;
 
 MotionState Motion;
 
-BOOL TripOut() { return SaverSettings.TripOut != 0; }
+BOOL TripOut() {
+  return SaverSettings.TripOut != 0;
+}
 
 // Selects the palette in use into `dc` in the foreground and realizes it; gives what it replaced.
 HPALETTE UsePalette(HDC dc) {
@@ -133,7 +135,9 @@ LRESULT CALLBACK SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARA
   return SaverDefaultProc(window, message, wParam, lParam);
 }
 
-const MotionState& SaverMotionForTest() { return Motion; }
+const MotionState& SaverMotionForTest() {
+  return Motion;
+}
 
 void ResetAnimStateForTest() {
   Resources = SaverResources{};

@@ -18,7 +18,9 @@ namespace {
 using namespace dib_testing;
 
 std::vector<std::string> g_messages;
-void CollectMessage(LPCSTR text) { g_messages.push_back(text); }
+void CollectMessage(LPCSTR text) {
+  g_messages.push_back(text);
+}
 
 // An 8-bit DIB of w x h whose pixel (x, y) (screen rows, top first) has palette index (x + 3y) mod 256;
 // entry i is blue i, green 2i, red 3i.
@@ -56,7 +58,9 @@ class SaverProc : public ::testing::Test {
   void Ini(const std::string& text) {
     saver_testing::WriteFile(sp.windows() / "control.ini", "[ScreenSaver.Wavelark]\r\n" + text);
   }
-  void Put(const std::string& name, const std::string& bytes) { saver_testing::WriteFile(sp.windows() / name, bytes); }
+  void Put(const std::string& name, const std::string& bytes) {
+    saver_testing::WriteFile(sp.windows() / name, bytes);
+  }
   std::vector<std::string> TraceWith(const std::string& what) {
     std::vector<std::string> found;
     for (const std::string& line : sp.platform().trace.lines()) {
@@ -157,7 +161,8 @@ TEST_F(SaverProc, TripOutShowsTheFixedFractalThroughTheStencil) {
         ASSERT_EQ(GetPixel(dc, x, y), RGB(0, 0, 0)) << x << "," << y;
       } else if (st == 0xFFFFFF) {
         ++white;
-        ASSERT_EQ(GetPixel(dc, x, y), PatternColor(x, y)) << x << "," << y << ": the fractal at the screen position";
+        ASSERT_EQ(GetPixel(dc, x, y), PatternColor(x, y))
+            << x << "," << y << ": the fractal at the screen position";
       }
     }
   }

@@ -7,8 +7,9 @@
 namespace {
 
 const char* const kClipNames[22] = {
-    "CLIP01", "CLIP02", "CLIP03", "CLIP04", "CLIP05", "CLIP06", "CLIP07", "CLIP08", "CLIP09", "CLIP10", "CLIP11",
-    "CLIP12", "CLIP13", "CLIP14", "CLIP15", "CLIP16", "CLIP17", "CLIP18", "CLIP19", "CLIP20", "CLIP21", "CLIP22",
+    "CLIP01", "CLIP02", "CLIP03", "CLIP04", "CLIP05", "CLIP06", "CLIP07", "CLIP08",
+    "CLIP09", "CLIP10", "CLIP11", "CLIP12", "CLIP13", "CLIP14", "CLIP15", "CLIP16",
+    "CLIP17", "CLIP18", "CLIP19", "CLIP20", "CLIP21", "CLIP22",
 };
 const int16_t kClipCount = 22;
 const int kClipsThatMustLoad = 8;
@@ -54,6 +55,10 @@ void ReleaseSoundClips() {
   SoundClips.library = HINSTANCE();
 }
 
-const SoundClipTable& SoundClipTableForTest() { return SoundClips; }
+const SoundClipTable& SoundClipTableForTest() {
+  return SoundClips;
+}
 
-void ResetSoundClipsForTest() { SoundClips = SoundClipTable{HINSTANCE(), {}, -1}; }
+void ResetSoundClipsForTest() {
+  SoundClips = SoundClipTable{HINSTANCE(), {}, -1};
+}

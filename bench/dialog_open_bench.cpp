@@ -142,8 +142,9 @@ void BM_BareWindowOpens(benchmark::State& state) {
       PostQuitMessage(0);
     });
     auto start = Clock::now();
-    window = CreateWindowEx(0, "BareBenchWindow", "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, r.left, r.top,
-                            r.right - r.left, r.bottom - r.top, HWND(), HMENU(), ModuleInstance, nullptr);
+    window =
+        CreateWindowEx(0, "BareBenchWindow", "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, r.left,
+                       r.top, r.right - r.left, r.bottom - r.top, HWND(), HMENU(), ModuleInstance, nullptr);
     UpdateWindow(window);
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) DispatchMessage(&msg);
@@ -156,8 +157,16 @@ void BM_BareWindowOpens(benchmark::State& state) {
 }
 
 // The machine may be shared: the summary takes the median of several repetitions.
-BENCHMARK(BM_ConfigureDialogOpens)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BareWindowOpens)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConfigureDialogOpens)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareWindowOpens)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

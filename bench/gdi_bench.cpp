@@ -184,7 +184,8 @@ void BM_RepackFresh(benchmark::State& st) {
   std::vector<uint8_t> src(n * 3);
   for (auto _ : st) {
     std::unique_ptr<uint32_t[]> out(new uint32_t[n]);
-    for (size_t i = 0; i < n; ++i) out[i] = src[3 * i] | (src[3 * i + 1] << 8) | (uint32_t(src[3 * i + 2]) << 16);
+    for (size_t i = 0; i < n; ++i)
+      out[i] = src[3 * i] | (src[3 * i + 1] << 8) | (uint32_t(src[3 * i + 2]) << 16);
     benchmark::DoNotOptimize(out.get());
   }
   st.SetItemsProcessed(st.iterations() * n);

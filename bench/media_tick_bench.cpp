@@ -63,7 +63,8 @@ class TickBench {
     m_platform->trace.clear();
     PlayRandomClip();
     bool started = false;
-    for (const std::string& line : m_platform->trace.lines()) started |= line.find("sound-start") != std::string::npos;
+    for (const std::string& line : m_platform->trace.lines())
+      started |= line.find("sound-start") != std::string::npos;
     return started;
   }
 

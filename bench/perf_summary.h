@@ -47,10 +47,10 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 
 // One line of the summary: numerator / denominator, met when `goal(ratio)` holds.
 struct Ratio {
-  std::string what;         // what is compared, in words
-  std::string numerator;    // benchmark names
+  std::string what;       // what is compared, in words
+  std::string numerator;  // benchmark names
   std::string denominator;
-  std::string goal;         // the goal, in words
+  std::string goal;  // the goal, in words
   std::function<bool(double)> met;
 };
 
@@ -61,7 +61,8 @@ inline int run_with_summary(int argc, char** argv, const char* title, const std:
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%s (%u hardware threads; all figures from this run)\n", title, std::thread::hardware_concurrency());
+  std::printf("\n%s (%u hardware threads; all figures from this run)\n", title,
+              std::thread::hardware_concurrency());
   for (const Ratio& r : ratios) {
     const double* n = reporter.seconds(r.numerator);
     const double* d = reporter.seconds(r.denominator);

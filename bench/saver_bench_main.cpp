@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
 
   std::printf("\nsummary (ratios of mean times per iteration):\n");
   Ratio("tick 3840x2160 against its lower bound", "tick 3840x2160", "tick lower bound 3840x2160");
-  Ratio("trip-out tick 3840x2160 against the lower bound", "trip-out tick 3840x2160", "tick lower bound 3840x2160");
+  Ratio("trip-out tick 3840x2160 against the lower bound", "trip-out tick 3840x2160",
+        "tick lower bound 3840x2160");
   Ratio("tick 3840x2160 against 640x480", "tick 3840x2160", "tick 640x480");
   Ratio("ReadDibFile against one read()", "ReadDibFile 8192x8192x8", "read() 8192x8192x8");
   for (const char* size : {"8192x8192x8", "4096x4096x24", "8192x8192 RLE8"}) {

@@ -26,7 +26,8 @@ void Put32(std::string& s, uint32_t v) {
   Put16(s, static_cast<uint16_t>(v >> 16));
 }
 
-std::string Headers(int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t sizeImage, uint32_t colours) {
+std::string Headers(int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t sizeImage,
+                    uint32_t colours) {
   std::string s = "BM";
   Put32(s, 0);
   Put32(s, 0);

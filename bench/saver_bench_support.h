@@ -47,9 +47,9 @@ void TimeLoop(benchmark::State& state, const std::string& name, Body body) {
 // Host paths of the benchmark files (written on first use into one temporary directory, which is
 // also the platform's drive C:), and their DOS names there.
 std::string BenchDirectory();
-std::string Pal8File();   // 8192 x 8192, 8 bits, 256 colours
-std::string Rgb24File();  // 4096 x 4096, 24 bits
-std::string Rle8File();   // 8192 x 8192, 8 bits, run-length encoded
+std::string Pal8File();                            // 8192 x 8192, 8 bits, 256 colours
+std::string Rgb24File();                           // 4096 x 4096, 24 bits
+std::string Rle8File();                            // 8192 x 8192, 8 bits, run-length encoded
 std::string DosName(const std::string& hostPath);  // C:\NAME for a file of BenchDirectory()
 
 }  // namespace saver_bench

@@ -52,7 +52,8 @@ std::vector<uint32_t> Screen(Display* display) {
   if (!image) return pixels;
   pixels.reserve(static_cast<size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+    for (int x = 0; x < kWidth; ++x)
+      pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
   XDestroyImage(image);
   return pixels;
 }
@@ -102,12 +103,14 @@ bool Measure(const std::string& display_name, const std::string& what, const std
   const bool still = Animating(display);
   XCloseDisplay(display);
   if (before < 0 || after < 0 || !still) {
-    std::fprintf(stderr, "saver_cpu_bench (%s): the saver stopped animating during the measurement\n", what.c_str());
+    std::fprintf(stderr, "saver_cpu_bench (%s): the saver stopped animating during the measurement\n",
+                 what.c_str());
     return false;
   }
   const double fraction = (after - before) / wall;
-  std::printf("larksav /s, %s, 1920x1080 Xvfb: %.2f %% of one core over %.1f s (%.3f s CPU)  goal < 2 %%  %s\n",
-              what.c_str(), fraction * 100.0, wall, after - before, fraction < 0.02 ? "met" : "MISSED");
+  std::printf(
+      "larksav /s, %s, 1920x1080 Xvfb: %.2f %% of one core over %.1f s (%.3f s CPU)  goal < 2 %%  %s\n",
+      what.c_str(), fraction * 100.0, wall, after - before, fraction < 0.02 ? "met" : "MISSED");
   return true;
   // The Child ends the saver with SIGTERM as it goes.
 }
@@ -126,7 +129,8 @@ int main() {
   }
   std::printf("saver_cpu_bench on display %s, %u hardware threads (CPU time is the saver process's only)\n",
               x.display().c_str(), std::thread::hardware_concurrency());
-  bool ok = Measure(x.display(), "Speed 50, sound on (dummy audio)", "[ScreenSaver.Wavelark]\r\nSpeed=50\r\n");
+  bool ok =
+      Measure(x.display(), "Speed 50, sound on (dummy audio)", "[ScreenSaver.Wavelark]\r\nSpeed=50\r\n");
   ok &= Measure(x.display(), "Speed 50, sound off", "[ScreenSaver.Wavelark]\r\nSpeed=50\r\nSound=0\r\n");
   return ok ? 0 : 1;
 }

@@ -114,38 +114,58 @@ void LowerBound(benchmark::State& state, const std::string& path, const std::str
     const uint8_t* src = &bytes[off];
     if (bits == 8) {
       uint32_t lut[256];
-      for (int i = 0; i < 256; ++i) lut[i] = uint32_t(bytes[54 + 4 * i + 2]) << 16 | bytes[55 + 4 * i] << 8 | bytes[54 + 4 * i];
+      for (int i = 0; i < 256; ++i)
+        lut[i] = uint32_t(bytes[54 + 4 * i + 2]) << 16 | bytes[55 + 4 * i] << 8 | bytes[54 + 4 * i];
       size_t n = size_t(w) * h;
       for (size_t i = 0; i < n; ++i) out[i] = lut[src[i]];
     } else {
       size_t n = size_t(w) * h;
-      for (size_t i = 0; i < n; ++i) out[i] = uint32_t(src[3 * i + 2]) << 16 | src[3 * i + 1] << 8 | src[3 * i];
+      for (size_t i = 0; i < n; ++i)
+        out[i] = uint32_t(src[3 * i + 2]) << 16 | src[3 * i + 1] << 8 | src[3 * i];
     }
     benchmark::DoNotOptimize(out.get());
   });
 }
 
-void BM_LoadImageFile_Pal8(benchmark::State& s) { LoadImage(s, saver_bench::Pal8File(), "LoadImageFile 8192x8192x8"); }
-void BM_Stb_Pal8(benchmark::State& s) { Stb(s, saver_bench::Pal8File(), "stb_image 8192x8192x8"); }
-void BM_SdlLoadBMP_Pal8(benchmark::State& s) { Sdl(s, saver_bench::Pal8File(), "SDL_LoadBMP 8192x8192x8", false); }
+void BM_LoadImageFile_Pal8(benchmark::State& s) {
+  LoadImage(s, saver_bench::Pal8File(), "LoadImageFile 8192x8192x8");
+}
+void BM_Stb_Pal8(benchmark::State& s) {
+  Stb(s, saver_bench::Pal8File(), "stb_image 8192x8192x8");
+}
+void BM_SdlLoadBMP_Pal8(benchmark::State& s) {
+  Sdl(s, saver_bench::Pal8File(), "SDL_LoadBMP 8192x8192x8", false);
+}
 void BM_SdlLoadBMPConvert_Pal8(benchmark::State& s) {
   Sdl(s, saver_bench::Pal8File(), "SDL_LoadBMP+convert 8192x8192x8", true);
 }
-void BM_LowerBound_Pal8(benchmark::State& s) { LowerBound(s, saver_bench::Pal8File(), "lower bound 8192x8192x8"); }
+void BM_LowerBound_Pal8(benchmark::State& s) {
+  LowerBound(s, saver_bench::Pal8File(), "lower bound 8192x8192x8");
+}
 
 void BM_LoadImageFile_Rgb24(benchmark::State& s) {
   LoadImage(s, saver_bench::Rgb24File(), "LoadImageFile 4096x4096x24");
 }
-void BM_Stb_Rgb24(benchmark::State& s) { Stb(s, saver_bench::Rgb24File(), "stb_image 4096x4096x24"); }
-void BM_SdlLoadBMP_Rgb24(benchmark::State& s) { Sdl(s, saver_bench::Rgb24File(), "SDL_LoadBMP 4096x4096x24", false); }
+void BM_Stb_Rgb24(benchmark::State& s) {
+  Stb(s, saver_bench::Rgb24File(), "stb_image 4096x4096x24");
+}
+void BM_SdlLoadBMP_Rgb24(benchmark::State& s) {
+  Sdl(s, saver_bench::Rgb24File(), "SDL_LoadBMP 4096x4096x24", false);
+}
 void BM_SdlLoadBMPConvert_Rgb24(benchmark::State& s) {
   Sdl(s, saver_bench::Rgb24File(), "SDL_LoadBMP+convert 4096x4096x24", true);
 }
-void BM_LowerBound_Rgb24(benchmark::State& s) { LowerBound(s, saver_bench::Rgb24File(), "lower bound 4096x4096x24"); }
+void BM_LowerBound_Rgb24(benchmark::State& s) {
+  LowerBound(s, saver_bench::Rgb24File(), "lower bound 4096x4096x24");
+}
 
 // stb_image reads no run-length encoded BMP; SDL2's loader does.
-void BM_LoadImageFile_Rle8(benchmark::State& s) { LoadImage(s, saver_bench::Rle8File(), "LoadImageFile 8192x8192 RLE8"); }
-void BM_SdlLoadBMP_Rle8(benchmark::State& s) { Sdl(s, saver_bench::Rle8File(), "SDL_LoadBMP 8192x8192 RLE8", false); }
+void BM_LoadImageFile_Rle8(benchmark::State& s) {
+  LoadImage(s, saver_bench::Rle8File(), "LoadImageFile 8192x8192 RLE8");
+}
+void BM_SdlLoadBMP_Rle8(benchmark::State& s) {
+  Sdl(s, saver_bench::Rle8File(), "SDL_LoadBMP 8192x8192 RLE8", false);
+}
 void BM_SdlLoadBMPConvert_Rle8(benchmark::State& s) {
   Sdl(s, saver_bench::Rle8File(), "SDL_LoadBMP+convert 8192x8192 RLE8", true);
 }

@@ -28,8 +28,8 @@ HBITMAP ShapeBitmap(HDC dc) {
   }
   for (size_t i = 40 + 1024; i < dib.size(); ++i) dib[i] = uint8_t(i * 13);
   auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
-  return CreateDIBitmap(dc, header, CBM_INIT, dib.data() + 40 + 1024, reinterpret_cast<const BITMAPINFO*>(dib.data()),
-                        DIB_RGB_COLORS);
+  return CreateDIBitmap(dc, header, CBM_INIT, dib.data() + 40 + 1024,
+                        reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
 }
 
 void SaverTick(benchmark::State& state, int w, int h, bool tripOut, const std::string& name) {
@@ -39,8 +39,8 @@ void SaverTick(benchmark::State& state, int w, int h, bool tripOut, const std::s
   wc.hInstance = ModuleInstance;
   wc.lpszClassName = "SaverTickBench";
   RegisterClass(&wc);
-  HWND window = CreateWindowEx(WS_EX_TOPMOST, "SaverTickBench", "", WS_POPUP | WS_VISIBLE, 0, 0, w, h, HWND(), HMENU(),
-                               ModuleInstance, nullptr);
+  HWND window = CreateWindowEx(WS_EX_TOPMOST, "SaverTickBench", "", WS_POPUP | WS_VISIBLE, 0, 0, w, h, HWND(),
+                               HMENU(), ModuleInstance, nullptr);
   SaverResources res{};
   res.windowDc = GetDC(window);
   LOGPALETTE lp{0x300, 1, {{0, 0, 0, 0}}};
@@ -89,22 +89,32 @@ void LowerBound(benchmark::State& state, int w, int h, const std::string& name) 
     x += dx;
     if (x + kShapeW > w || x < 0) dx = -dx, x += 2 * dx;
     y = (y + 12) % (h - kShapeH);
-    for (int r = 0; r < kShapeH; ++r) std::memcpy(&screen[size_t(y + r) * w + x], &shape[size_t(r) * kShapeW], kShapeW * 4);
+    for (int r = 0; r < kShapeH; ++r)
+      std::memcpy(&screen[size_t(y + r) * w + x], &shape[size_t(r) * kShapeW], kShapeW * 4);
     for (int r = 0; r < kShapeH; ++r) {
       uint32_t* __restrict d = &screen[size_t(y + r) * w + x];
       const uint32_t* __restrict s = &shape[size_t(r) * kShapeW];
       for (int c = 0; c < kShapeW; ++c) d[c] &= s[c];
     }
     for (int r = 0; r < kShapeH; ++r) std::memset(&screen[size_t(y + r) * w + (x > 5 ? x - 5 : 0)], 0, 5 * 4);
-    for (int r = 0; r < 12 && y + kShapeH + r < h; ++r) std::memset(&screen[size_t(y + kShapeH + r) * w + x], 0, kShapeW * 4);
+    for (int r = 0; r < 12 && y + kShapeH + r < h; ++r)
+      std::memset(&screen[size_t(y + kShapeH + r) * w + x], 0, kShapeW * 4);
     benchmark::DoNotOptimize(screen.data());
   });
 }
 
-void BM_SaverTick_640x480(benchmark::State& s) { SaverTick(s, 640, 480, false, "tick 640x480"); }
-void BM_SaverTick_3840x2160(benchmark::State& s) { SaverTick(s, 3840, 2160, false, "tick 3840x2160"); }
-void BM_SaverTickTripOut_3840x2160(benchmark::State& s) { SaverTick(s, 3840, 2160, true, "trip-out tick 3840x2160"); }
-void BM_TickLowerBound_3840x2160(benchmark::State& s) { LowerBound(s, 3840, 2160, "tick lower bound 3840x2160"); }
+void BM_SaverTick_640x480(benchmark::State& s) {
+  SaverTick(s, 640, 480, false, "tick 640x480");
+}
+void BM_SaverTick_3840x2160(benchmark::State& s) {
+  SaverTick(s, 3840, 2160, false, "tick 3840x2160");
+}
+void BM_SaverTickTripOut_3840x2160(benchmark::State& s) {
+  SaverTick(s, 3840, 2160, true, "trip-out tick 3840x2160");
+}
+void BM_TickLowerBound_3840x2160(benchmark::State& s) {
+  LowerBound(s, 3840, 2160, "tick lower bound 3840x2160");
+}
 
 BENCHMARK(BM_SaverTick_640x480)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaverTick_3840x2160)->Unit(benchmark::kMicrosecond);

@@ -62,8 +62,8 @@ void PaintLogo(HWND dialog) {
   HDC memoryDc = CreateCompatibleDC(frameDc);
   HGDIOBJ previous = SelectObject(memoryDc, logo);
   if (previous) {
-    StretchBlt(frameDc, 0, 0, client.right - client.left, client.bottom - client.top, memoryDc, 0, 0, bm.bmWidth,
-               bm.bmHeight, SRCCOPY);
+    StretchBlt(frameDc, 0, 0, client.right - client.left, client.bottom - client.top, memoryDc, 0, 0,
+               bm.bmWidth, bm.bmHeight, SRCCOPY);
     SelectObject(memoryDc, previous);
   }
   DeleteDC(memoryDc);
@@ -95,7 +95,8 @@ void ToggleProtection(HWND dialog) {
 void ChangePassword(HWND dialog) {
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(DLGCHANGEPASSWORD), ModuleInstance);
   if (!proc) return;
-  DialogBox(ModuleInstance, MAKEINTRESOURCE(kChangePasswordDialogId), dialog, reinterpret_cast<DLGPROC>(proc));
+  DialogBox(ModuleInstance, MAKEINTRESOURCE(kChangePasswordDialogId), dialog,
+            reinterpret_cast<DLGPROC>(proc));
   FreeProcInstance(proc);
   SendMessage(dialog, WM_NEXTDLGCTL, OkButton.value, MAKELPARAM(1, 0));
 }

@@ -6,26 +6,26 @@
 #include "platform/api.h"
 
 struct SaverSettingsRecord {
-  WORD Speed;         // timer period in milliseconds
-  int16_t Gravity;    // the motion model adapts its own copy to the screen
-  WORD TripOut;       // nonzero: the fractal shows through the moving stencil
-  WORD Sound;         // nonzero: a clip plays when the shape strikes the top
-  WORD PWProtected;   // shown and edited by the configuration dialog; the unlock check reads the file
+  WORD Speed;        // timer period in milliseconds
+  int16_t Gravity;   // the motion model adapts its own copy to the screen
+  WORD TripOut;      // nonzero: the fractal shows through the moving stencil
+  WORD Sound;        // nonzero: a clip plays when the shape strikes the top
+  WORD PWProtected;  // shown and edited by the configuration dialog; the unlock check reads the file
   char LogoFile[255];
   char FractalFile[255];
 };
 extern SaverSettingsRecord SaverSettings;
 
 // Loaded strings (string resources 1000 to 1006, 1008, 1009), cut to their buffers.
-extern char StrPWProtected[22];         // 1000 "PWProtected": key of the protection flag
-extern char StrIniFile[13];             // 1001 "control.ini"
-extern char StrPasswordSection[22];     // 1002 "ScreenSaver"
-extern char StrPasswordKey[16];         // 1003 "Password"
-extern char StrPasswordsDiffer[255];    // 1004 new and retyped password differ
-extern char StrChangePassword[30];      // 1005 "Change Password": caption of its messages
-extern char StrOldPasswordWrong[255];   // 1006 the old password is wrong
-extern char StrNoHelpMemory[255];       // 1008 the help engine did not start
-extern char StrHelpFile[13];            // 1009 "control.hlp"
+extern char StrPWProtected[22];        // 1000 "PWProtected": key of the protection flag
+extern char StrIniFile[13];            // 1001 "control.ini"
+extern char StrPasswordSection[22];    // 1002 "ScreenSaver"
+extern char StrPasswordKey[16];        // 1003 "Password"
+extern char StrPasswordsDiffer[255];   // 1004 new and retyped password differ
+extern char StrChangePassword[30];     // 1005 "Change Password": caption of its messages
+extern char StrOldPasswordWrong[255];  // 1006 the old password is wrong
+extern char StrNoHelpMemory[255];      // 1008 the help engine did not start
+extern char StrHelpFile[13];           // 1009 "control.hlp"
 
 // "Wavelark Screen Saver v1.0": caption of the password dialogs and of the dialogs' message boxes.
 extern const char AppTitle[40];

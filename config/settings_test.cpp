@@ -30,11 +30,13 @@ TEST_F(Settings, StringsAreLoadedIntoTheirBuffers) {
   EXPECT_STREQ(StrPasswordsDiffer,
                "The values for New Password and Retype New Password do not match.\n\nTry again.");
   EXPECT_STREQ(StrChangePassword, "Change Password");
-  EXPECT_STREQ(StrOldPasswordWrong,
-               "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.");
-  EXPECT_STREQ(StrNoHelpMemory,
-               "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, "
-               "and then try again.");
+  EXPECT_STREQ(
+      StrOldPasswordWrong,
+      "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.");
+  EXPECT_STREQ(
+      StrNoHelpMemory,
+      "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, "
+      "and then try again.");
   EXPECT_STREQ(StrHelpFile, "control.hlp");
   EXPECT_STREQ(AppTitle, "Wavelark Screen Saver v1.0");
 }
@@ -73,7 +75,8 @@ TEST_F(Settings, IntegersAreWrittenAsUnsigned16BitText) {
     GetPrivateProfileString(AppName, "Gravity", "", text, sizeof text, "control.ini");
     EXPECT_STREQ(text, row.text);
   }
-  EXPECT_NE(ReadFile(ControlIni()).find("[ScreenSaver.Wavelark]"), std::string::npos) << "the write made the file";
+  EXPECT_NE(ReadFile(ControlIni()).find("[ScreenSaver.Wavelark]"), std::string::npos)
+      << "the write made the file";
 }
 
 TEST_F(Settings, NegativeGravitySurvivesTheFile) {

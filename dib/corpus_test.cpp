@@ -21,7 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> g_messages;
-void CollectMessage(LPCSTR text) { g_messages.push_back(text); }
+void CollectMessage(LPCSTR text) {
+  g_messages.push_back(text);
+}
 
 struct Outcome {
   bool loaded = false;
@@ -66,7 +68,8 @@ class Corpus : public ::testing::Test {
 
 TEST_F(Corpus, EveryFileLoadsOrIsRefusedWithOneMessage) {
   const std::set<std::string> messages = {"Can't open file ''", " is not a Legitimate DIB File!",
-                                          "CreatePalette() Failed", "Could not load RLE!", "Could not create bitmap!"};
+                                          "CreatePalette() Failed", "Could not load RLE!",
+                                          "Could not create bitmap!"};
   std::vector<fs::path> files;
   for (const char* dir : {"g", "q", "b", "x"}) {
     fs::path d = fs::path(LARKSAV_CORPUS_DIR) / "bmpsuite" / dir;
@@ -119,10 +122,9 @@ TEST_F(Corpus, WhatTheSaversRulesRefuse) {
     const char* message;
   };
   const Row rows[] = {
-      {"pal8v4.bmp", " is not a Legitimate DIB File!"},       // 108-byte header
-      {"pal8v5.bmp", " is not a Legitimate DIB File!"},       // 124-byte header
-      {"rgb16.bmp", "CreatePalette() Failed"},
-      {"rgb32.bmp", "CreatePalette() Failed"},
+      {"pal8v4.bmp", " is not a Legitimate DIB File!"},  // 108-byte header
+      {"pal8v5.bmp", " is not a Legitimate DIB File!"},  // 124-byte header
+      {"rgb16.bmp", "CreatePalette() Failed"},          {"rgb32.bmp", "CreatePalette() Failed"},
       {"rgb16-565pal.bmp", "Could not create bitmap!"},  // bit fields: a palette, but no conversion
   };
   for (const Row& row : rows) {

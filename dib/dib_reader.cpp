@@ -46,7 +46,9 @@ bool DefaultImageSize(LONG width, WORD bitCount, LONG height, DWORD* size) {
   return true;
 }
 
-bool FitsIn32Bits(uint64_t v) { return v <= UINT32_MAX; }
+bool FitsIn32Bits(uint64_t v) {
+  return v <= UINT32_MAX;
+}
 
 }  // namespace
 
@@ -107,7 +109,8 @@ HGLOBAL ReadDibHeader(HFILE file) {
   // Counted by the whole 32-bit biClrUsed: the platform's conversion reads as many entries as it
   // says, so a count whose low 16 bits are small but whose value is not would read past the table.
   if (n > kLargestColorCount || info.biClrUsed > kLargestColorCount) return HGLOBAL();
-  if (info.biSizeImage == 0 && !DefaultImageSize(info.biWidth, info.biBitCount, info.biHeight, &info.biSizeImage)) {
+  if (info.biSizeImage == 0 &&
+      !DefaultImageSize(info.biWidth, info.biBitCount, info.biHeight, &info.biSizeImage)) {
     return HGLOBAL();
   }
   if (info.biClrUsed == 0) info.biClrUsed = n;
@@ -163,7 +166,8 @@ HGLOBAL ReadDibFile(LPCSTR path) {
   CopyDibHeader(header, &record);
 
   HGLOBAL result;
-  const uint64_t total = static_cast<uint64_t>(record.biSize) + DibColorTableSize(&record) + record.biSizeImage;
+  const uint64_t total =
+      static_cast<uint64_t>(record.biSize) + DibColorTableSize(&record) + record.biSizeImage;
   if (!FitsIn32Bits(total)) {
     GlobalFree(header);
     result = HGLOBAL();

@@ -102,7 +102,8 @@ TEST_F(DibReader, CoreHeaderIsConvertedInPlace) {
   };
   const Row rows[] = {
       {"headerless", CoreHeader(33, 2, 1) + triples + pixels + std::string(6, 'x')},
-      {"file header, gap to bfOffBits", FileHeader(14 + 12 + 6 + 6) + CoreHeader(33, 2, 1) + triples + "gapgap" + pixels},
+      {"file header, gap to bfOffBits",
+       FileHeader(14 + 12 + 6 + 6) + CoreHeader(33, 2, 1) + triples + "gapgap" + pixels},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -151,7 +152,8 @@ TEST_F(DibReader, ShortFilesAtEachStage) {
       {"file header and 39 bytes of info header", FileHeader(0) + dib.substr(0, 39)},
       {"39 bytes of info header, no file header", dib.substr(0, 39)},
       {"core header with 39 bytes to the end", CoreHeader(2, 2, 1) + std::string(27, 'x')},
-      {"core header behind a file header, 39 bytes", FileHeader(0) + CoreHeader(2, 2, 1) + std::string(27, 'x')},
+      {"core header behind a file header, 39 bytes",
+       FileHeader(0) + CoreHeader(2, 2, 1) + std::string(27, 'x')},
   };
   for (const Row& row : refused) {
     SCOPED_TRACE(row.name);
@@ -316,7 +318,9 @@ TEST_F(DibReader, HeaderLeavesTheFileAtThePixelData) {
   EXPECT_FALSE(ReadDibHeader(HFILE_ERROR));
 }
 
-TEST_F(DibReader, MissingFileGivesNoBlock) { EXPECT_FALSE(ReadDibFile("C:\\WINDOWS\\NONE.BMP")); }
+TEST_F(DibReader, MissingFileGivesNoBlock) {
+  EXPECT_FALSE(ReadDibFile("C:\\WINDOWS\\NONE.BMP"));
+}
 
 TEST_F(DibReader, ChunkedReads) {
   const std::string bytes = Pixels(70000);
@@ -325,7 +329,8 @@ TEST_F(DibReader, ChunkedReads) {
     DWORD count;
     DWORD result;
   };
-  const Row rows[] = {{0, 0}, {1, 1}, {32768, 32768}, {32769, 32769}, {65536, 65536}, {70000, 70000}, {70001, 0}};
+  const Row rows[] = {{0, 0},         {1, 1},         {32768, 32768}, {32769, 32769},
+                      {65536, 65536}, {70000, 70000}, {70001, 0}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.count);
     std::string buffer(70001, '\x55');

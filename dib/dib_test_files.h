@@ -76,7 +76,8 @@ inline std::string ColorTable(int count, bool triples = false) {
 
 inline std::string Pixels(size_t count, int seed = 1) {
   std::string s(count, '\0');
-  for (size_t i = 0; i < count; ++i) s[i] = static_cast<char>((i * 7 + static_cast<size_t>(seed) * 13) & 0xFF);
+  for (size_t i = 0; i < count; ++i)
+    s[i] = static_cast<char>((i * 7 + static_cast<size_t>(seed) * 13) & 0xFF);
   return s;
 }
 

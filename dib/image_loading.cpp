@@ -1,8 +1,8 @@
 #include "dib/image_loading.h"
 
 #include "anim/frame_drawing.h"
-#include "dib/dib_reader.h"
 #include "dib/dib_internal.h"
+#include "dib/dib_reader.h"
 #include "dib/palette.h"
 
 namespace {
@@ -16,7 +16,9 @@ const int kErrorTextSize = 1024;
 
 }  // namespace
 
-void SetErrorTextSink(ErrorTextSink sink) { ErrorSink = sink; }
+void SetErrorTextSink(ErrorTextSink sink) {
+  ErrorSink = sink;
+}
 
 int ShowErrorBox(LPCSTR format, ...) {
   char text[kErrorTextSize];
@@ -99,7 +101,8 @@ BOOL LoadImageFile(LPCSTR path, HBITMAP* bitmapOut, HPALETTE* paletteOut) {
     if (!bitmap) {
       ShowErrorBox("Could not create bitmap!");
       // The palette is still selected in the window's DC: take it out before it is deleted.
-      if (Resources.windowDc) SelectPalette(Resources.windowDc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+      if (Resources.windowDc)
+        SelectPalette(Resources.windowDc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
       ReleaseImageHandles(&headerBlock, &fullBlock, &palette);
       return 0;
     }

@@ -16,7 +16,9 @@ namespace {
 using namespace dib_testing;
 
 std::vector<std::string> g_messages;
-void CollectMessage(LPCSTR text) { g_messages.push_back(text); }
+void CollectMessage(LPCSTR text) {
+  g_messages.push_back(text);
+}
 
 // A 2 x 2 8-bit DIB whose pixels are table entries 1, 2 (bottom row) and 3, 4 (top row).
 std::string SmallDib(uint32_t compression = 0, uint32_t sizeImage = 0, uint16_t bits = 8) {
@@ -62,7 +64,8 @@ class ImageLoading : public ::testing::Test {
 };
 
 TEST_F(ImageLoading, FailuresShowOneMessageAndLeaveTheOutputsAlone) {
-  std::string text = Put("README.TXT", "This is a text file and no picture at all, long enough to be read.\n");
+  std::string text =
+      Put("README.TXT", "This is a text file and no picture at all, long enough to be read.\n");
   std::string sixteen = Put("SIXTEEN.BMP", SmallDib(0, 0, 16));
   struct Row {
     const char* name;

@@ -30,7 +30,9 @@ bool AllocatePaletteBlock(UINT bytes, WORD entries, PaletteBlock* block) {
   return true;
 }
 
-PALETTEENTRY* Entries(const PaletteBlock& block) { return reinterpret_cast<PALETTEENTRY*>(block.bytes + 4); }
+PALETTEENTRY* Entries(const PaletteBlock& block) {
+  return reinterpret_cast<PALETTEENTRY*>(block.bytes + 4);
+}
 
 }  // namespace
 

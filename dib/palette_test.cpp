@@ -45,7 +45,9 @@ class Palette : public ::testing::Test {
     GlobalFree(block);
     return palette;
   }
-  void TearDown() override { EXPECT_EQ(platform::kernel::live_local_blocks(), 0u) << "the description is freed"; }
+  void TearDown() override {
+    EXPECT_EQ(platform::kernel::live_local_blocks(), 0u) << "the description is freed";
+  }
   saver_testing::SaverPlatform sp;
 };
 
@@ -106,8 +108,9 @@ TEST_F(Palette, ColourCubeForTwentyFourBitsWithoutTable) {
     int index;
     BYTE red, green, blue;
   };
-  const Row rows[] = {{0, 0, 0, 0},      {1, 32, 0, 0},     {7, 224, 0, 0},     {8, 0, 32, 0},       {63, 224, 224, 0},
-                      {64, 0, 0, 64},    {128, 0, 0, 128},  {192, 0, 0, 192},   {255, 224, 224, 192}};
+  const Row rows[] = {{0, 0, 0, 0},     {1, 32, 0, 0},     {7, 224, 0, 0},
+                      {8, 0, 32, 0},    {63, 224, 224, 0}, {64, 0, 0, 64},
+                      {128, 0, 0, 128}, {192, 0, 0, 192},  {255, 224, 224, 192}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.index);
     EXPECT_EQ(e[row.index].peRed, row.red);

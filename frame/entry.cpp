@@ -102,7 +102,9 @@ int RunConfigureDialog(HINSTANCE instance, BOOL ownedByActiveWindow) {
 }
 
 // Dialog 2003 names only the standard control classes, so there is nothing to register.
-BOOL RegisterConfigClasses(HINSTANCE instance) { return 1; }
+BOOL RegisterConfigClasses(HINSTANCE instance) {
+  return 1;
+}
 
 void ResetFrameStateForTest() {
   ModuleInstance = HINSTANCE();

@@ -19,11 +19,12 @@ class HelpHook : public ::testing::Test {
     wc.hInstance = ModuleInstance;
     wc.lpszClassName = "HookTestWindow";
     ASSERT_TRUE(RegisterClass(&wc));
-    dialog = CreateWindow("HookTestWindow", "dialog", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, HWND(), HMENU(),
-                          ModuleInstance, nullptr);
-    group = CreateWindow("HookTestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, dialog, HMENU(1), ModuleInstance,
-                         nullptr);
-    edit = CreateWindow("HookTestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, group, HMENU(2), ModuleInstance, nullptr);
+    dialog = CreateWindow("HookTestWindow", "dialog", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, HWND(),
+                          HMENU(), ModuleInstance, nullptr);
+    group = CreateWindow("HookTestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, dialog, HMENU(1),
+                         ModuleInstance, nullptr);
+    edit = CreateWindow("HookTestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, group, HMENU(2),
+                        ModuleInstance, nullptr);
     ASSERT_TRUE(dialog && group && edit);
   }
   void TearDown() override { RemoveHelpHook(); }
@@ -33,8 +34,10 @@ class HelpHook : public ::testing::Test {
     std::vector<HWND> targets;
     MSG msg;
     for (int i = 0; i < 1000 && PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE); ++i) {
-      if (msg.message == HelpMessage) targets.push_back(msg.hwnd);
-      else DispatchMessage(&msg);
+      if (msg.message == HelpMessage)
+        targets.push_back(msg.hwnd);
+      else
+        DispatchMessage(&msg);
     }
     return targets;
   }

@@ -19,8 +19,8 @@ class SaverDefault : public ::testing::Test {
     wc.hInstance = ModuleInstance;
     wc.lpszClassName = "SaverDefaultTest";
     ASSERT_TRUE(RegisterClass(&wc));
-    window = CreateWindowEx(WS_EX_TOPMOST, "SaverDefaultTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, HWND(),
-                            HMENU(), ModuleInstance, nullptr);
+    window = CreateWindowEx(WS_EX_TOPMOST, "SaverDefaultTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768,
+                            HWND(), HMENU(), ModuleInstance, nullptr);
     ASSERT_TRUE(window);
     SaverWindow = window;
     Drain();
@@ -32,9 +32,12 @@ class SaverDefault : public ::testing::Test {
   void Drain() {
     MSG msg;
     for (int i = 0; i < 1000 && PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE); ++i) {
-      if (msg.message == WM_CLOSE && msg.hwnd == window) closePosted = true;
-      else if (msg.message == WM_QUIT) quitCode = msg.wParam;
-      else DispatchMessage(&msg);
+      if (msg.message == WM_CLOSE && msg.hwnd == window)
+        closePosted = true;
+      else if (msg.message == WM_QUIT)
+        quitCode = msg.wParam;
+      else
+        DispatchMessage(&msg);
     }
   }
   // True when a close request went through: WM_CLOSE was posted to the saver window.
@@ -71,7 +74,8 @@ TEST_F(SaverDefault, FourPixelsFromTheReferenceEndTheSaver) {
     int dx, dy;
     bool closes;
   };
-  const Row rows[] = {{2, 1, false}, {0, -3, false}, {-1, -2, false}, {4, 0, true}, {-2, 2, true}, {3, -1, true}};
+  const Row rows[] = {{2, 1, false}, {0, -3, false}, {-1, -2, false},
+                      {4, 0, true},  {-2, 2, true},  {3, -1, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.dx << ", " << row.dy);
     ResetSaverDefaultStateForTest();

@@ -2,12 +2,13 @@
 // its palette, the full block) and turned into a device bitmap, then through LoadImageFile as a
 // whole. Every block must be freed again; a leak stops the run like a crash.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "anim/frame_drawing.h"
 #include "dib/dib_reader.h"
@@ -44,13 +45,16 @@ platform::Platform& fuzz_platform() {
   return *p;
 }
 
-void deselect_palette(HDC dc) { SelectPalette(dc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE); }
+void deselect_palette(HDC dc) {
+  SelectPalette(dc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::Platform& p = fuzz_platform();
-  std::ofstream(std::filesystem::path(p.config.drive_c) / "WINDOWS" / "FUZZ.BMP", std::ios::binary | std::ios::trunc)
+  std::ofstream(std::filesystem::path(p.config.drive_c) / "WINDOWS" / "FUZZ.BMP",
+                std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   const size_t blocks = platform::kernel::live_global_blocks() + platform::kernel::live_local_blocks();
   HDC dc = CreateCompatibleDC(HDC());
@@ -82,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Resources.windowDc = HDC();
   DeleteDC(dc);
 
-  if (platform::kernel::live_global_blocks() + platform::kernel::live_local_blocks() != blocks) __builtin_trap();
+  if (platform::kernel::live_global_blocks() + platform::kernel::live_local_blocks() != blocks)
+    __builtin_trap();
   return 0;
 }

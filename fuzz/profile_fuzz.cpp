@@ -1,12 +1,13 @@
 // libFuzzer target: arbitrary bytes as a profile file, read every way the saver and the tools read,
 // then edited and written back through the platform's own functions.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/api.h"
 #include "platform/core/platform.h"
@@ -46,13 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::ScopedPlatform scope(*p);
   p->trace.clear();
   {
-    std::ofstream out(std::filesystem::path(fuzz_drive()) / "WINDOWS" / "control.ini", std::ios::binary | std::ios::trunc);
+    std::ofstream out(std::filesystem::path(fuzz_drive()) / "WINDOWS" / "control.ini",
+                      std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   char buffer[300];
   GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "control.ini");
   GetPrivateProfileString("ScreenSaver.Wavelark", nullptr, "", buffer, sizeof buffer, "control.ini");
-  GetPrivateProfileString("ScreenSaver.Wavelark", "LogoFile", "C:\\WINDOWS\\LARK.BMP", buffer, 255, "control.ini");
+  GetPrivateProfileString("ScreenSaver.Wavelark", "LogoFile", "C:\\WINDOWS\\LARK.BMP", buffer, 255,
+                          "control.ini");
   GetPrivateProfileInt("ScreenSaver.Wavelark", "Gravity", 3, "control.ini");
   WritePrivateProfileString("ScreenSaver.Wavelark", "Speed", "65535", "control.ini");
   if (GetPrivateProfileInt("ScreenSaver.Wavelark", "Speed", 0, "control.ini") != 65535) __builtin_trap();

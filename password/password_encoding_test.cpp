@@ -47,7 +47,8 @@ TEST(PasswordEncoding, MixByteAcceptsOnlyTheAllowedRanges) {
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "0x" << std::hex << int(row.result));
     BYTE b = 0x00;  // b XOR k is then k itself
-    EXPECT_EQ(MixByte(&b, static_cast<WORD>(0x1200 | row.result)) != 0, row.accepted) << "only the low 8 bits mix";
+    EXPECT_EQ(MixByte(&b, static_cast<WORD>(0x1200 | row.result)) != 0, row.accepted)
+        << "only the low 8 bits mix";
     EXPECT_EQ(b, row.accepted ? row.result : 0x00);
   }
 }

@@ -67,7 +67,8 @@ BOOL CheckSaverPassword(HWND window) {
   if (GetPrivateProfileInt(AppName, StrPWProtected, 0, StrIniFile) == 0) return 1;
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(DLGGETPASSWORD), instance);
   if (!proc) return 0;
-  int result = DialogBox(instance, MAKEINTRESOURCE(kPasswordDialogId), window, reinterpret_cast<DLGPROC>(proc));
+  int result =
+      DialogBox(instance, MAKEINTRESOURCE(kPasswordDialogId), window, reinterpret_cast<DLGPROC>(proc));
   FreeProcInstance(proc);
   return result == 1 ? 1 : 0;
 }

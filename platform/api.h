@@ -11,8 +11,8 @@
 // the declaration here takes a typed pointer instead; messages whose lParam would carry a pointer to
 // the module are not sent with one (WM_CREATE's lParam is 0).
 
-#include "platform/api/types.h"
-#include "platform/api/kernel.h"
-#include "platform/api/user.h"
 #include "platform/api/gdi.h"
+#include "platform/api/kernel.h"
 #include "platform/api/mmsystem.h"
+#include "platform/api/types.h"
+#include "platform/api/user.h"

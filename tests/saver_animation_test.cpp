@@ -34,8 +34,10 @@ class SaverAnimation : public saver_scenario::Scenario {};
 TEST_F(SaverAnimation, LogoStandsWhereTheModelPutsItAndLeavesNoTrail) {
   Put("LOGO.BMP", PatternDib(60, 40));
   Ini("LogoFile=C:\\WINDOWS\\LOGO.BMP\r\n");
-  // 60 ticks of 50 ms (the 60th at 3000, well before the snapshot): the shape has fallen, rebounded from the bottom at least once and risen.
-  RunResult r = Run("wait 3010\nsnapshot " + Snapshot("logo.png") + "\n", "/s", "--size 1024x768 --clock 1234");
+  // 60 ticks of 50 ms (the 60th at 3000, well before the snapshot): the shape has fallen, rebounded from the
+  // bottom at least once and risen.
+  RunResult r =
+      Run("wait 3010\nsnapshot " + Snapshot("logo.png") + "\n", "/s", "--size 1024x768 --clock 1234");
   ASSERT_EQ(r.code, 124) << r.Text() << r.errors;
   MotionState m = Predict(60, 40, 3, 1234, 60);
   ASSERT_LT(m.velocity, 0) << "the prediction should include a rebound";
@@ -46,7 +48,8 @@ TEST_F(SaverAnimation, LogoStandsWhereTheModelPutsItAndLeavesNoTrail) {
     for (int x = 0; x < s.width; ++x) {
       bool inLogo = x >= m.x && x < m.x + 60 && y >= m.y && y < m.y + 40;
       uint32_t want = inLogo ? PatternPixel(x - m.x, y - m.y) : 0;
-      ASSERT_EQ(s.at(x, y), want) << "at " << x << "," << y << "; the model has the logo at " << m.x << "," << m.y;
+      ASSERT_EQ(s.at(x, y), want) << "at " << x << "," << y << "; the model has the logo at " << m.x << ","
+                                  << m.y;
     }
   }
 }
@@ -62,7 +65,8 @@ TEST_F(SaverAnimation, TripOutShowsTheFractalThroughTheStencil) {
   HBITMAP stencilBitmap = LoadBitmap(ModuleInstance, "BounceDIB");
   platform::Surface stencil = *platform::gdi::bitmap_surface(stencilBitmap);
   DeleteObject(stencilBitmap);
-  MotionState m = Predict(static_cast<int16_t>(stencil.width), static_cast<int16_t>(stencil.height), 3, 77, 20);
+  MotionState m =
+      Predict(static_cast<int16_t>(stencil.width), static_cast<int16_t>(stencil.height), 3, 77, 20);
 
   int white = 0;
   for (int y = 0; y < s.height; ++y) {
@@ -105,8 +109,9 @@ TEST_F(SaverAnimation, MissingPictureShowsOneMessageAndTheSaverDoesNotStart) {
   EXPECT_EQ(r.code, 0);
   std::vector<std::string> boxes = r.With("msgbox-shown");
   ASSERT_EQ(boxes.size(), 1u) << r.Text();
-  EXPECT_NE(boxes[0].find("caption=\"Error\" text=\"Can't open file 'C:\\\\WINDOWS\\\\NOPE.BMP'\" style=0x30"),
-            std::string::npos)
+  EXPECT_NE(
+      boxes[0].find("caption=\"Error\" text=\"Can't open file 'C:\\\\WINDOWS\\\\NOPE.BMP'\" style=0x30"),
+      std::string::npos)
       << boxes[0];
   EXPECT_TRUE(r.With("class=\"WindowsScreenSaverClass\"").empty()) << "no saver window";
 }
@@ -116,7 +121,8 @@ TEST_F(SaverAnimation, BrokenPictureIsNotALegitimateDib) {
   RunResult r = Run("wait 100\nkey Enter\nwait 100\n", "/s");
   std::vector<std::string> boxes = r.With("msgbox-shown");
   ASSERT_EQ(boxes.size(), 1u) << r.Text();
-  EXPECT_NE(boxes[0].find("text=\"C:\\\\WINDOWS\\\\LARK.BMP is not a Legitimate DIB File!\""), std::string::npos)
+  EXPECT_NE(boxes[0].find("text=\"C:\\\\WINDOWS\\\\LARK.BMP is not a Legitimate DIB File!\""),
+            std::string::npos)
       << boxes[0];
   EXPECT_EQ(r.code, 0);
 }

@@ -37,9 +37,9 @@ TEST_F(SaverConfig, OkWritesTheFiveSettingsInOrder) {
   EXPECT_NE(r.Text().find("id=101 text=\"50\""), std::string::npos) << r.Text();
   EXPECT_NE(r.Text().find("id=105 text=\"3\""), std::string::npos);
   EXPECT_NE(r.Text().find("id=106 check=1"), std::string::npos);
-  std::vector<std::string> expected = {
-      "ScreenSaver.Wavelark/TripOut=0", "ScreenSaver.Wavelark/Gravity=3", "ScreenSaver.Wavelark/Sound=1",
-      "ScreenSaver.Wavelark/PWProtected=0", "ScreenSaver.Wavelark/Speed=50"};
+  std::vector<std::string> expected = {"ScreenSaver.Wavelark/TripOut=0", "ScreenSaver.Wavelark/Gravity=3",
+                                       "ScreenSaver.Wavelark/Sound=1", "ScreenSaver.Wavelark/PWProtected=0",
+                                       "ScreenSaver.Wavelark/Speed=50"};
   EXPECT_EQ(Writes(r), expected);
   std::string ini = Get("control.ini");
   EXPECT_EQ(ini.find("LogoFile"), std::string::npos);
@@ -87,8 +87,8 @@ TEST_F(SaverConfig, TheLogoIsStretchedIntoItsFrame) {
   std::vector<std::string> frame = r.With("style=0x50000009");
   ASSERT_EQ(frame.size(), 1u) << r.Text();
   int left, top, right, bottom;
-  ASSERT_EQ(std::sscanf(frame[0].substr(frame[0].find("rect=")).c_str(), "rect=%d,%d,%d,%d", &left, &top, &right,
-                        &bottom),
+  ASSERT_EQ(std::sscanf(frame[0].substr(frame[0].find("rect=")).c_str(), "rect=%d,%d,%d,%d", &left, &top,
+                        &right, &bottom),
             4);
   platform::Surface s = ReadPng(Snapshot("config.png"));
   int coloured = 0, pixels = 0;
@@ -106,27 +106,32 @@ TEST_F(SaverConfig, F1ShowsTheHelpNotice) {
   RunResult r = Run("wait 100\nkey F1\nwait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\n", "/c");
   std::vector<std::string> boxes = r.With("msgbox-shown");
   ASSERT_EQ(boxes.size(), 1u) << r.Text();
-  EXPECT_NE(boxes[0].find("caption=\"Wavelark Screen Saver v1.0\" text=\"On-line help not yet implemented\" style=0x0"),
+  EXPECT_NE(boxes[0].find(
+                "caption=\"Wavelark Screen Saver v1.0\" text=\"On-line help not yet implemented\" style=0x0"),
             std::string::npos)
       << boxes[0];
 }
 
 // Opens the change-password dialog from the configuration dialog with protection on: "&Set Password..."
 // is the sixth tab stop (the time interval, gravity, sound, OK, Cancel, then it).
-const char kOpenChangePassword[] = "wait 100\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Space\nwait 100\n";
+const char kOpenChangePassword[] =
+    "wait 100\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Space\nwait 100\n";
 
 class ChangePassword : public saver_scenario::Scenario {};
 
 TEST_F(ChangePassword, FirstPasswordTypedTwiceIsStoredEncoded) {
   Ini("PWProtected=1\r\n");
-  RunResult r = Run(std::string(kOpenChangePassword) + "key Enter\nwait 50\n" +  // Enter on empty fields: Cancel; the focus is back on OK
-                        "key Tab\nkey Tab\nkey Space\nwait 100\ntype abc\nkey Tab\ntype ABC\nkey Enter\nwait 100\nkey Escape\nwait 100\n",
+  RunResult r = Run(std::string(kOpenChangePassword) +
+                        "key Enter\nwait 50\n" +  // Enter on empty fields: Cancel; the focus is back on OK
+                        "key Tab\nkey Tab\nkey Space\nwait 100\ntype abc\nkey Tab\ntype ABC\nkey Enter\nwait "
+                        "100\nkey Escape\nwait 100\n",
                     "/c");
   std::vector<std::string> ended = r.With("template=2000 result=");
   ASSERT_EQ(ended.size(), 2u) << r.Text();
   EXPECT_NE(ended[0].find("result=0"), std::string::npos) << "Enter in the empty dialog acts as Cancel";
   EXPECT_NE(ended[1].find("result=1"), std::string::npos);
-  EXPECT_EQ(Writes(r), std::vector<std::string>{"ScreenSaver/Password=<hidden>"} ) << "Cancel afterwards writes nothing";
+  EXPECT_EQ(Writes(r), std::vector<std::string>{"ScreenSaver/Password=<hidden>"})
+      << "Cancel afterwards writes nothing";
   EXPECT_NE(Get("control.ini").find("Password=kiC"), std::string::npos) << Get("control.ini");
   std::vector<std::string> focus = r.With("focus window");
   EXPECT_NE(focus.back().find("id=1"), std::string::npos) << "the focus is back on OK: " << focus.back();
@@ -137,16 +142,18 @@ std::vector<std::string> EnablesAfterShown(const RunResult& r) {
   std::vector<std::string> found;
   bool shown = false;
   for (const std::string& l : r.lines) {
-    if (l.find("template=2000") != std::string::npos && l.find("dialog-shown") != std::string::npos) shown = true;
-    if (shown && l.find(" enable window=") != std::string::npos) found.push_back(l.substr(l.find("enabled=")));
+    if (l.find("template=2000") != std::string::npos && l.find("dialog-shown") != std::string::npos)
+      shown = true;
+    if (shown && l.find(" enable window=") != std::string::npos)
+      found.push_back(l.substr(l.find("enabled=")));
   }
   return found;
 }
 
 TEST_F(ChangePassword, TheOldFieldOpensTheNewOnesWhileItHoldsText) {
   Ini("PWProtected=1\r\n", "Password=kiC\r\n");
-  RunResult r = Run(std::string(kOpenChangePassword) + "type a\nkey Backspace\nwait 100\nkey Escape\nwait 100\n" +
-                        "key Escape\nwait 100\n",
+  RunResult r = Run(std::string(kOpenChangePassword) +
+                        "type a\nkey Backspace\nwait 100\nkey Escape\nwait 100\n" + "key Escape\nwait 100\n",
                     "/c");
   // The new and retype fields and their labels: enabled by the first character, disabled again by
   // the Backspace that empties the old field (the configuration dialog's own line follows).
@@ -158,15 +165,17 @@ TEST_F(ChangePassword, TheOldFieldOpensTheNewOnesWhileItHoldsText) {
 
 TEST_F(ChangePassword, WithoutAStoredPasswordOkFollowsTheNewField) {
   Ini("PWProtected=1\r\n");
-  RunResult r = Run(std::string(kOpenChangePassword) + "type abc\nkey Tab\ntype abd\nkey Enter\nwait 100\nkey Enter\n" +
-                        "wait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
-                    "/c");
+  RunResult r =
+      Run(std::string(kOpenChangePassword) + "type abc\nkey Tab\ntype abd\nkey Enter\nwait 100\nkey Enter\n" +
+              "wait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
+          "/c");
   // OK: enabled by the first character of the new field; disabled again once the refused pair is
   // emptied, so that Enter cancels.
   std::vector<std::string> enables = EnablesAfterShown(r);
   ASSERT_GE(enables.size(), 2u) << r.Text();
   EXPECT_EQ(enables[0], "enabled=1");
-  EXPECT_EQ(enables.back().substr(0, 9), "enabled=1") << "the configuration dialog is enabled again at the end";
+  EXPECT_EQ(enables.back().substr(0, 9), "enabled=1")
+      << "the configuration dialog is enabled again at the end";
   EXPECT_NE(std::find(enables.begin() + 1, enables.end(), "enabled=0"), enables.end());
   EXPECT_NE(r.Text().find("template=2000 result=0"), std::string::npos) << "Escape after the refusal cancels";
 }
@@ -178,27 +187,31 @@ TEST_F(ChangePassword, MismatchedNewPasswordsAreRefused) {
                     "/c");
   std::vector<std::string> boxes = r.With("msgbox-shown");
   ASSERT_EQ(boxes.size(), 1u) << r.Text();
-  EXPECT_NE(boxes[0].find("caption=\"Change Password\" text=\"The values for New Password and Retype New Password "
-                          "do not match.\\n\\nTry again.\" style=0x10"),
-            std::string::npos)
+  EXPECT_NE(
+      boxes[0].find("caption=\"Change Password\" text=\"The values for New Password and Retype New Password "
+                    "do not match.\\n\\nTry again.\" style=0x10"),
+      std::string::npos)
       << boxes[0];
   EXPECT_TRUE(Writes(r).empty());
 }
 
 TEST_F(ChangePassword, WrongOldPasswordIsRefused) {
   Ini("PWProtected=1\r\n", "Password=kiC\r\n");
-  RunResult r = Run(std::string(kOpenChangePassword) + "type abd\nkey Tab\ntype x\nkey Tab\ntype x\nkey Enter\n" +
-                        "wait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
-                    "/c");
+  RunResult r =
+      Run(std::string(kOpenChangePassword) + "type abd\nkey Tab\ntype x\nkey Tab\ntype x\nkey Enter\n" +
+              "wait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
+          "/c");
   std::vector<std::string> boxes = r.With("msgbox-shown");
   ASSERT_EQ(boxes.size(), 1u) << r.Text();
-  EXPECT_NE(boxes[0].find("text=\"The value for Old Password is not correct."), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("text=\"The value for Old Password is not correct."), std::string::npos)
+      << boxes[0];
   EXPECT_NE(Get("control.ini").find("Password=kiC"), std::string::npos);
 }
 
 TEST_F(ChangePassword, RightOldPasswordAndEmptyNewOnesClearThePassword) {
   Ini("PWProtected=1\r\n", "Password=kiC\r\n");
-  RunResult r = Run(std::string(kOpenChangePassword) + "type ABC\nkey Enter\nwait 100\nkey Escape\nwait 100\n", "/c");
+  RunResult r =
+      Run(std::string(kOpenChangePassword) + "type ABC\nkey Enter\nwait 100\nkey Escape\nwait 100\n", "/c");
   EXPECT_EQ(Writes(r), std::vector<std::string>{"ScreenSaver/Password=<hidden>"}) << r.Text();
   std::string ini = Get("control.ini");
   EXPECT_EQ(ini.find("kiC"), std::string::npos) << ini;
@@ -210,14 +223,16 @@ TEST_F(ChangePassword, AFailedWriteIsReportedAndTheDialogStaysOpen) {
   fs::remove(Windows() / "control.ini");
   fs::create_directory(Windows() / "control.ini");
   // The protection flag reads as 0 there: Alt+P checks it, and "&Set Password..." comes before it.
-  RunResult r = Run(std::string("wait 100\nkey Alt+p\nkey Shift+Tab\nkey Space\nwait 100\n") +
-                        "type abc\nkey Tab\ntype abc\nkey Enter\nwait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\n"
-                        "key Escape\nwait 100\n",
-                    "/c");
+  RunResult r =
+      Run(std::string("wait 100\nkey Alt+p\nkey Shift+Tab\nkey Space\nwait 100\n") +
+              "type abc\nkey Tab\ntype abc\nkey Enter\nwait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\n"
+              "key Escape\nwait 100\n",
+          "/c");
   std::vector<std::string> boxes = r.With("msgbox-shown");
   ASSERT_EQ(boxes.size(), 1u) << r.Text();
-  EXPECT_NE(boxes[0].find("caption=\"Change Password\" text=\"The new password could not be saved to control.ini.\" "
-                          "style=0x10"),
+  EXPECT_NE(boxes[0].find(
+                "caption=\"Change Password\" text=\"The new password could not be saved to control.ini.\" "
+                "style=0x10"),
             std::string::npos)
       << boxes[0];
   std::vector<std::string> ended = r.With("template=2000 result=");
@@ -229,8 +244,9 @@ TEST_F(ChangePassword, HelpOpensTopic9000AndClosesWithTheDialog) {
   for (const char* how : {"key Alt+h", "key F1"}) {
     SCOPED_TRACE(how);
     Ini("PWProtected=1\r\n");
-    RunResult r = Run(std::string(kOpenChangePassword) + how + "\nwait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
-                      "/c");
+    RunResult r = Run(
+        std::string(kOpenChangePassword) + how + "\nwait 100\nkey Escape\nwait 100\nkey Escape\nwait 100\n",
+        "/c");
     ASSERT_EQ(r.With("help-opened").size(), 1u) << r.Text();
     EXPECT_NE(r.With("help-opened")[0].find("topic=9000"), std::string::npos) << r.With("help-opened")[0];
     EXPECT_EQ(r.With("help-closed").size(), 1u) << "Cancel quits the help it started";
@@ -241,7 +257,8 @@ TEST_F(ChangePassword, WithoutTheHelpFileTheNoticeShows) {
   Ini("PWProtected=1\r\n");
   // A directory where the help file would be: the host copies nothing over it, and it opens no help.
   fs::create_directory(Windows() / "control.hlp");
-  RunResult r = Run(std::string(kOpenChangePassword) + "key Alt+h\nwait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\n"
+  RunResult r = Run(std::string(kOpenChangePassword) +
+                        "key Alt+h\nwait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\n"
                         "key Escape\nwait 100\n",
                     "/c");
   std::vector<std::string> boxes = r.With("msgbox-shown");

@@ -21,8 +21,8 @@ TEST_F(SaverEntry, CommandLinePicksTheRunMode) {
     bool saver;
   };
   const Row rows[] = {
-      {"/s", true}, {"-S", true}, {"s", true}, {"/c", false}, {"C", false}, {"\"/s \"", false}, {"/s /c", false},
-      {"/p", false}, {"", false},
+      {"/s", true},       {"-S", true},     {"s", true},   {"/c", false}, {"C", false},
+      {"\"/s \"", false}, {"/s /c", false}, {"/p", false}, {"", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.commandLine);
@@ -49,9 +49,8 @@ TEST_F(SaverEntry, PenExtensionIsRegisteredAroundTheRunOnlyWhenThere) {
 
 TEST_F(SaverEntry, ASecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
   // The first saver holds on for two seconds of real time; the others start meanwhile on the same drive.
-  auto first = std::async(std::launch::async, [&] {
-    return Run("wait 100\npause 2500\nkey a\nwait 100\n", "/s", "", "-first");
-  });
+  auto first = std::async(std::launch::async,
+                          [&] { return Run("wait 100\npause 2500\nkey a\nwait 100\n", "/s", "", "-first"); });
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   RunResult second = Run("wait 100\n", "/s", "", "-second");
   RunResult configure = Run("wait 100\nkey Escape\nwait 100\n", "/c", "", "-configure");

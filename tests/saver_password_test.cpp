@@ -34,7 +34,8 @@ TEST_F(SaverPassword, TheRightPasswordInAnyCaseUnlocks) {
   for (const char* typed : {"abc", "ABC", "aBc"}) {
     SCOPED_TRACE(typed);
     Protect();
-    RunResult r = Run(std::string("wait 200\nkey a\nwait 100\ntype ") + typed + "\nkey Enter\nwait 100\n", "/s");
+    RunResult r =
+        Run(std::string("wait 200\nkey a\nwait 100\ntype ") + typed + "\nkey Enter\nwait 100\n", "/s");
     EXPECT_EQ(r.code, 0) << r.Text();
     ASSERT_EQ(r.With("dialog-shown").size(), 1u);
     EXPECT_NE(r.With("dialog-shown")[0].find("template=2001 caption=\"Wavelark Screen Saver v1.0\""),
@@ -69,7 +70,8 @@ TEST_F(SaverPassword, CancelAndEscapeReturnToTheSaver) {
 
 TEST_F(SaverPassword, WithNoStoredPasswordOnlyAnEmptyEntryUnlocks) {
   Ini("PWProtected=1\r\n");
-  RunResult typed = Run("wait 200\nkey a\nwait 100\ntype x\nkey Enter\nwait 100\nkey Enter\nwait 200\n", "/s");
+  RunResult typed =
+      Run("wait 200\nkey a\nwait 100\ntype x\nkey Enter\nwait 100\nkey Enter\nwait 200\n", "/s");
   EXPECT_EQ(typed.code, 124);
   EXPECT_EQ(Ended(typed, 2002), "1 ");
   RunResult empty = Run("wait 200\nkey a\nwait 100\nkey Enter\nwait 100\n", "/s");
@@ -78,10 +80,11 @@ TEST_F(SaverPassword, WithNoStoredPasswordOnlyAnEmptyEntryUnlocks) {
 
 TEST_F(SaverPassword, SwitchingAwayDoesNothingWhileTheDialogIsUp) {
   Protect();
-  RunResult r = Run(
-      "wait 200\nkey a\nwait 100\nkey Alt+F4\nkey Ctrl+Escape\nkey Alt+Escape\nkey Alt+Shift+Escape\nwait 100\n"
-      "type abc\nkey Enter\nwait 100\n",
-      "/s");
+  RunResult r =
+      Run("wait 200\nkey a\nwait 100\nkey Alt+F4\nkey Ctrl+Escape\nkey Alt+Escape\nkey "
+          "Alt+Shift+Escape\nwait 100\n"
+          "type abc\nkey Enter\nwait 100\n",
+          "/s");
   EXPECT_EQ(r.code, 0) << r.Text();
   EXPECT_EQ(Ended(r, 2001), "1 ") << "the dialog stayed up until the password";
   EXPECT_EQ(r.With("id=0xF060 state=grayed").size(), 1u) << "the Close item is greyed";

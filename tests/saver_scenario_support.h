@@ -4,9 +4,9 @@
 // whose trace lines and exit code come back. Snapshots are read back as surfaces.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
-#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -79,8 +79,8 @@ class Scenario : public ::testing::Test {
     const fs::path out = root / ("trace" + tag + ".txt");
     const fs::path err = root / ("stderr" + tag + ".txt");
     std::string command = "'" LARKSAV_BINARY_DIR "/bin/larksav' --headless --trace --drive-c '" +
-                          (root / "c").string() + "' --script '" + scriptFile.string() + "' " + options + " -- " +
-                          commandLine + " >'" + out.string() + "' 2>'" + err.string() + "'";
+                          (root / "c").string() + "' --script '" + scriptFile.string() + "' " + options +
+                          " -- " + commandLine + " >'" + out.string() + "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     RunResult r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -39,7 +39,9 @@ inline void ResetAllSaverState() {
 class SaverPlatform {
  public:
   explicit SaverPlatform(platform::Config tweaks = {})
-      : m_root(MakeRoot()), m_platform(WithDrive(tweaks, m_root), platform::backend::Backend{}), m_scope(m_platform) {
+      : m_root(MakeRoot()),
+        m_platform(WithDrive(tweaks, m_root), platform::backend::Backend{}),
+        m_scope(m_platform) {
     std::filesystem::create_directories(m_root / "WINDOWS");
     ResetAllSaverState();
     ModuleInstance = platform::kernel::load_main_module(larksav_module_image);

@@ -58,7 +58,9 @@ bool parse(const std::vector<std::string>& args, Options* o, std::ostream& err) 
 }
 
 std::ostream* g_err = nullptr;
-void print_error_text(LPCSTR text) { *g_err << text << "\n"; }
+void print_error_text(LPCSTR text) {
+  *g_err << text << "\n";
+}
 
 const char* compression_name(DWORD c) {
   switch (c) {

@@ -43,7 +43,8 @@ class DibTool : public ::testing::Test {
     info.width = 2;
     info.height = 2;
     info.clrUsed = 8;
-    return FileHeader(0) + InfoHeader(info) + ColorTable(8) + std::string("\x01\x02\x00\x00\x03\x04\x00\x00", 8);
+    return FileHeader(0) + InfoHeader(info) + ColorTable(8) +
+           std::string("\x01\x02\x00\x00\x03\x04\x00\x00", 8);
   }
   fs::path root;
   std::ostringstream out, err;
@@ -77,9 +78,9 @@ TEST_F(DibTool, HeaderPrintsTheBlockAndThePalette) {
   Put("SMALL.BMP", Small());
   ASSERT_EQ(Run({"C:\\WINDOWS\\SMALL.BMP", "--header"}), 0) << err.str();
   const std::string text = out.str();
-  for (const char* expected : {"header block: 72 bytes", "biWidth 2\n", "biSizeImage 8\n", "biClrUsed 8\n",
-                               "colour table: 8 entries", "  3: 3 6 9 153\n", "palette: 8 entries",
-                               "  3: #090603\n"}) {
+  for (const char* expected :
+       {"header block: 72 bytes", "biWidth 2\n", "biSizeImage 8\n", "biClrUsed 8\n",
+        "colour table: 8 entries", "  3: 3 6 9 153\n", "palette: 8 entries", "  3: #090603\n"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin:\n" << text;
   }
 }
@@ -97,7 +98,8 @@ TEST_F(DibTool, PngHoldsTheDeviceBitmap) {
 }
 
 TEST_F(DibTool, BadCommandLines) {
-  for (std::vector<std::string> args : {std::vector<std::string>{}, {"--png"}, {"a.bmp", "b.bmp"}, {"--frob", "a"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{}, {"--png"}, {"a.bmp", "b.bmp"}, {"--frob", "a"}}) {
     SCOPED_TRACE(args.size());
     out.str("");
     err.str("");

@@ -70,7 +70,8 @@ int run_command(const Command& c, std::ostream& out, std::ostream& err) {
     return kOk;
   }
   if (c.name == "set") {
-    for (auto problem : {profile::check_section(c.section), profile::check_key(*c.key), profile::check_value(*c.value)})
+    for (auto problem :
+         {profile::check_section(c.section), profile::check_key(*c.key), profile::check_value(*c.value)})
       if (problem) return usage_error(err, "cannot write this: " + *problem);
     if (!WritePrivateProfileString(c.section.c_str(), c.key->c_str(), c.value->c_str(), c.file.c_str())) {
       err << "larksav-ini: could not write " << c.file << "\n";
@@ -79,17 +80,17 @@ int run_command(const Command& c, std::ostream& out, std::ostream& err) {
     return kOk;
   }
   // delete
-  bool present = c.key ? profile::read_value(c.file, c.section, *c.key).has_value()
-                       : [&] {
-                           for (const auto& s : profile::list_sections(c.file))
-                             if (lstrcmpi(s.c_str(), c.section.c_str()) == 0) return true;
-                           return false;
-                         }();
+  bool present = c.key ? profile::read_value(c.file, c.section, *c.key).has_value() : [&] {
+    for (const auto& s : profile::list_sections(c.file))
+      if (lstrcmpi(s.c_str(), c.section.c_str()) == 0) return true;
+    return false;
+  }();
   if (!present) {
     err << "larksav-ini: no " << (c.key ? "key " + *c.key + " in " : std::string()) << where() << "\n";
     return kMissing;
   }
-  if (!WritePrivateProfileString(c.section.c_str(), c.key ? c.key->c_str() : nullptr, nullptr, c.file.c_str())) {
+  if (!WritePrivateProfileString(c.section.c_str(), c.key ? c.key->c_str() : nullptr, nullptr,
+                                 c.file.c_str())) {
     err << "larksav-ini: could not write " << c.file << "\n";
     return kMissing;
   }

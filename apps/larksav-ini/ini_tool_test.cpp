@@ -41,7 +41,8 @@ class IniTool : public ::testing::Test {
 };
 
 TEST_F(IniTool, SetGetGetintDelete) {
-  EXPECT_EQ(run_tool({"set", "control.ini", "ScreenSaver.Wavelark", "LogoFile", "C:\\PICS\\MINE.BMP"}).code, 0);
+  EXPECT_EQ(run_tool({"set", "control.ini", "ScreenSaver.Wavelark", "LogoFile", "C:\\PICS\\MINE.BMP"}).code,
+            0);
   EXPECT_EQ(run_tool({"set", "control.ini", "ScreenSaver.Wavelark", "Gravity", "65533"}).code, 0);
   EXPECT_EQ(control_ini(), "[ScreenSaver.Wavelark]\r\nLogoFile=C:\\PICS\\MINE.BMP\r\nGravity=65533\r\n");
   Result r = run_tool({"get", "CONTROL.INI", "screensaver.wavelark", "logofile"});
@@ -57,11 +58,8 @@ TEST_F(IniTool, SetGetGetintDelete) {
 
 TEST_F(IniTool, MissingKeyOrSectionExitsWithOne) {
   const std::vector<std::vector<std::string>> rows = {
-      {"get", "control.ini", "S", "K"},
-      {"getint", "control.ini", "S", "K"},
-      {"get", "control.ini", "S"},
-      {"delete", "control.ini", "S", "K"},
-      {"delete", "control.ini", "S"},
+      {"get", "control.ini", "S", "K"},    {"getint", "control.ini", "S", "K"}, {"get", "control.ini", "S"},
+      {"delete", "control.ini", "S", "K"}, {"delete", "control.ini", "S"},
   };
   for (const auto& args : rows) {
     SCOPED_TRACE(args[0] + " " + std::to_string(args.size()));

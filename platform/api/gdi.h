@@ -192,7 +192,7 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 HPEN WINAPI CreatePen(int style, int width, COLORREF color);
 BOOL WINAPI DeleteObject(HGDIOBJ object);  // a selected object is first taken out of its DCs
 int WINAPI GetObject(HGDIOBJ object, int size, void FAR* buffer);  // bytes copied, 0 on failure
-HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);  // previous object, 0 on failure
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);               // previous object, 0 on failure
 
 // --- Device contexts ---
 HDC WINAPI CreateCompatibleDC(HDC dc);  // null dc: compatible with the screen
@@ -237,8 +237,8 @@ HBITMAP WINAPI LoadBitmap(HINSTANCE instance, LPCSTR name);
 #define BLACKNESS 0x00000042L
 #define WHITENESS 0x00FF0062L
 BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop);
-BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, int sw,
-                       int sh, DWORD rop);
+BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, int sw, int sh,
+                       DWORD rop);
 BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 #define BLACKONWHITE 1
 #define WHITEONBLACK 2

@@ -64,8 +64,8 @@ HFILE WINAPI _lclose(HFILE file);                          // 0 on success, HFIL
 
 // --- Private profile files (control.ini) ---
 UINT WINAPI GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
-int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
-                                   int size, LPCSTR file);
+int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size,
+                                   LPCSTR file);
 BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // --- Strings (Windows ANSI character set, code page 1252) ---

@@ -255,8 +255,8 @@ typedef struct tagPAINTSTRUCT {
 ATOM WINAPI RegisterClass(const WNDCLASS FAR* wc);
 BOOL WINAPI UnregisterClass(LPCSTR className, HINSTANCE instance);
 BOOL WINAPI GetClassInfo(HINSTANCE instance, LPCSTR className, LPWNDCLASS wc);
-HWND WINAPI CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
-                         int height, HWND parent, HMENU menu, HINSTANCE instance, void FAR* param);
+HWND WINAPI CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                         HWND parent, HMENU menu, HINSTANCE instance, void FAR* param);
 HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                            void FAR* param);

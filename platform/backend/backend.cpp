@@ -35,8 +35,14 @@ class NullAudio : public Audio {
 
 }  // namespace
 
-std::unique_ptr<Display> make_null_display(Size size) { return std::make_unique<NullDisplay>(size); }
-std::unique_ptr<Input> make_null_input() { return std::make_unique<NullInput>(); }
-std::unique_ptr<Audio> make_null_audio() { return std::make_unique<NullAudio>(); }
+std::unique_ptr<Display> make_null_display(Size size) {
+  return std::make_unique<NullDisplay>(size);
+}
+std::unique_ptr<Input> make_null_input() {
+  return std::make_unique<NullInput>();
+}
+std::unique_ptr<Audio> make_null_audio() {
+  return std::make_unique<NullAudio>();
+}
 
 }  // namespace platform::backend

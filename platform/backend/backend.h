@@ -58,7 +58,7 @@ enum class EventKind {
   CloseWindow,  // window: the user asked a native window to close (its close box)
   FocusLost,    // the application lost the keyboard to another program
   FocusGained,
-  Quit,         // the machine asks the program to end (exit code in `code`)
+  Quit,  // the machine asks the program to end (exit code in `code`)
 };
 
 enum class Button : uint8_t { Left, Right, Middle };

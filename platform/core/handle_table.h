@@ -13,7 +13,8 @@ template <class T>
 class HandleTable {
  public:
   // `first` is the lowest handle value handed out; values below it are reserved by the owner.
-  explicit HandleTable(uint16_t first = 1, uint16_t last = 0xFFF0) : m_first(first), m_last(last), m_next(first) {}
+  explicit HandleTable(uint16_t first = 1, uint16_t last = 0xFFF0)
+      : m_first(first), m_last(last), m_next(first) {}
 
   // Takes ownership; returns 0 when the table is full.
   uint16_t add(std::unique_ptr<T> object) {

@@ -40,9 +40,15 @@ Platform& current() {
   return *t_current;
 }
 
-Platform* current_or_null() { return t_current; }
+Platform* current_or_null() {
+  return t_current;
+}
 
-ScopedPlatform::ScopedPlatform(Platform& p) : m_previous(t_current) { t_current = &p; }
-ScopedPlatform::~ScopedPlatform() { t_current = m_previous; }
+ScopedPlatform::ScopedPlatform(Platform& p) : m_previous(t_current) {
+  t_current = &p;
+}
+ScopedPlatform::~ScopedPlatform() {
+  t_current = m_previous;
+}
 
 }  // namespace platform

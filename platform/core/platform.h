@@ -19,10 +19,18 @@
 
 namespace platform {
 
-namespace kernel { struct State; }
-namespace gdi { struct State; }
-namespace user { struct State; }
-namespace mm { struct State; }
+namespace kernel {
+struct State;
+}
+namespace gdi {
+struct State;
+}
+namespace user {
+struct State;
+}
+namespace mm {
+struct State;
+}
 
 struct Config {
   std::string drive_c;      // host directory that is C:\ ; the Windows directory is C:\WINDOWS

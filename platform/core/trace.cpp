@@ -24,11 +24,21 @@ std::string Trace::quote(std::string_view text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c >= 0x7F) {
           char buf[8];
@@ -59,7 +69,9 @@ TraceLine& TraceLine::word(std::string_view key, std::string_view value) {
   return *this;
 }
 
-TraceLine& TraceLine::num(std::string_view key, int64_t value) { return word(key, std::to_string(value)); }
+TraceLine& TraceLine::num(std::string_view key, int64_t value) {
+  return word(key, std::to_string(value));
+}
 
 TraceLine& TraceLine::hex(std::string_view key, uint64_t value) {
   char buf[24];
@@ -68,7 +80,8 @@ TraceLine& TraceLine::hex(std::string_view key, uint64_t value) {
 }
 
 TraceLine& TraceLine::rect(std::string_view key, int32_t l, int32_t t, int32_t r, int32_t b) {
-  return word(key, std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b));
+  return word(
+      key, std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b));
 }
 
 }  // namespace platform

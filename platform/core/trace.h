@@ -56,7 +56,7 @@ class TraceLine {
   TraceLine& text(std::string_view key, std::string_view value);  // quoted
   TraceLine& word(std::string_view key, std::string_view value);  // bare
   TraceLine& num(std::string_view key, int64_t value);
-  TraceLine& hex(std::string_view key, uint64_t value);  // 0x...
+  TraceLine& hex(std::string_view key, uint64_t value);                               // 0x...
   TraceLine& rect(std::string_view key, int32_t l, int32_t t, int32_t r, int32_t b);  // l,t,r,b
 
  private:

@@ -12,13 +12,21 @@ namespace platform::gdi {
 
 namespace {
 
-constexpr bool uses_source(uint8_t c) { return (((c >> 2) ^ c) & 0x33) != 0; }
-constexpr bool uses_pattern(uint8_t c) { return (((c >> 4) ^ c) & 0x0F) != 0; }
+constexpr bool uses_source(uint8_t c) {
+  return (((c >> 2) ^ c) & 0x33) != 0;
+}
+constexpr bool uses_pattern(uint8_t c) {
+  return (((c >> 4) ^ c) & 0x0F) != 0;
+}
 
-uint8_t rop_code(DWORD rop) { return static_cast<uint8_t>((rop >> 16) & 0xFF); }
+uint8_t rop_code(DWORD rop) {
+  return static_cast<uint8_t>((rop >> 16) & 0xFF);
+}
 
 Rect clamp_rect(int64_t l, int64_t t, int64_t r, int64_t b) {
-  auto c = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -(int64_t(1) << 30), int64_t(1) << 30)); };
+  auto c = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -(int64_t(1) << 30), int64_t(1) << 30));
+  };
   return {c(l), c(t), c(r), c(b)};
 }
 
@@ -50,7 +58,9 @@ struct SourceConverter {
   }
   void row(const uint32_t* s, uint32_t* out, int n) const {
     switch (mode) {
-      case Mode::None: std::copy(s, s + n, out); break;
+      case Mode::None:
+        std::copy(s, s + n, out);
+        break;
       case Mode::MonoToColor:
         for (int i = 0; i < n; ++i) out[i] = s[i] ? bk : text;
         break;
@@ -66,7 +76,8 @@ struct SourceConverter {
 void pattern_fill(DrawTarget& t, Rect device, uint32_t pixel, uint8_t rop3) {
   Rect r = device.intersect(t.clip);
   if (r.empty()) return;
-  for (int32_t y = r.top; y < r.bottom; ++y) rop_row(rop3, t.surface->row(y) + r.left, nullptr, pixel, r.width());
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    rop_row(rop3, t.surface->row(y) + r.left, nullptr, pixel, r.width());
   t.surface->damage(r);
 }
 
@@ -102,8 +113,8 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int s
   // Source device point of the destination's device (dl, dtop).
   int64_t sl = int64_t(sx) + st.origin.x, stop = int64_t(sy) + st.origin.y;
   Rect src_bounds = st.surface->bounds();
-  r = r.intersect(clamp_rect(src_bounds.left + dl - sl, src_bounds.top + dtop - stop, src_bounds.right + dl - sl,
-                             src_bounds.bottom + dtop - stop));
+  r = r.intersect(clamp_rect(src_bounds.left + dl - sl, src_bounds.top + dtop - stop,
+                             src_bounds.right + dl - sl, src_bounds.bottom + dtop - stop));
   if (r.empty()) return TRUE;
   const int32_t ox = static_cast<int32_t>(sl - dl), oy = static_cast<int32_t>(stop - dtop);
   SourceConverter conv(*d, dt.mono, *s, st.mono);
@@ -117,7 +128,8 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int s
     for (int32_t row = r.top; row < r.bottom; ++row)
       conv.row(st.surface->row(row + oy) + r.left + ox, tmp.data() + static_cast<size_t>(row - r.top) * w, w);
     for (int32_t row = r.top; row < r.bottom; ++row)
-      rop_row(code, dt.surface->row(row) + r.left, tmp.data() + static_cast<size_t>(row - r.top) * w, pattern, w);
+      rop_row(code, dt.surface->row(row) + r.left, tmp.data() + static_cast<size_t>(row - r.top) * w, pattern,
+              w);
   }
   dt.surface->damage(r);
   return TRUE;
@@ -217,7 +229,8 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
     uint32_t* out = composed + (same ? y * out_width : 0);
     const uint32_t* combined = row_acc;  // the source rows of this destination row, combined
     if (narrow && or_mode) {
-      for (size_t i = col_first; i < col_last; ++i) out[i] = (combined[c0[i]] | combined[c1[i] - 1]) & 0xFFFFFF;
+      for (size_t i = col_first; i < col_last; ++i)
+        out[i] = (combined[c0[i]] | combined[c1[i] - 1]) & 0xFFFFFF;
     } else if (narrow) {
       for (size_t i = col_first; i < col_last; ++i) out[i] = combined[c0[i]] & combined[c1[i] - 1] & 0xFFFFFF;
     } else {
@@ -227,8 +240,9 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
         out[i] = v & 0xFFFFFF;
       }
     }
-    if (!same) rop_row(code, dt.surface->row(r.top + static_cast<int32_t>(y)) + r.left + col_first, out + col_first,
-                       pattern, drawn);
+    if (!same)
+      rop_row(code, dt.surface->row(r.top + static_cast<int32_t>(y)) + r.left + col_first, out + col_first,
+              pattern, drawn);
   }
   if (same) {
     for (size_t y = 0; y < out_height; ++y)

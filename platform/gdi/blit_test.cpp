@@ -17,7 +17,9 @@ namespace {
 
 constexpr uint32_t kBackground = 0xAAAAAA;
 
-uint32_t source_pixel(int x, int y) { return 0x100000u * (x + 1) + 0x001000u * (y + 1) + 0x0F; }
+uint32_t source_pixel(int x, int y) {
+  return 0x100000u * (x + 1) + 0x001000u * (y + 1) + 0x0F;
+}
 
 // A 4x4 source whose pixels tell where they came from.
 void paint_source(ColorDc& s) {
@@ -50,8 +52,10 @@ TEST(GdiBlit, ClipsOnBothSides) {
       for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x) {
           int sx = r.sx + x - r.x, sy = r.sy + y - r.y;
-          bool drawn = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h && sx >= 0 && sx < 4 && sy >= 0 && sy < 4;
-          uint32_t want = drawn ? (rop == SRCCOPY ? source_pixel(sx, sy) : source_pixel(sx, sy) & kBackground) : kBackground;
+          bool drawn = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h && sx >= 0 && sx < 4 &&
+                       sy >= 0 && sy < 4;
+          uint32_t want = drawn ? (rop == SRCCOPY ? source_pixel(sx, sy) : source_pixel(sx, sy) & kBackground)
+                                : kBackground;
           ASSERT_EQ(dst.at(x, y), want) << "at " << x << "," << y;
         }
     }
@@ -66,11 +70,21 @@ TEST(GdiBlit, RasterOperations) {
     DWORD rop;
     uint32_t want;
   } rows[] = {
-      {"SRCCOPY", SRCCOPY, S},          {"SRCPAINT", SRCPAINT, S | D},          {"SRCAND", SRCAND, S & D},
-      {"SRCINVERT", SRCINVERT, S ^ D},  {"SRCERASE", SRCERASE, S & ~D & M},     {"NOTSRCCOPY", NOTSRCCOPY, ~S & M},
-      {"NOTSRCERASE", NOTSRCERASE, ~(S | D) & M}, {"MERGECOPY", MERGECOPY, P & S}, {"MERGEPAINT", MERGEPAINT, (~S | D) & M},
-      {"PATCOPY", PATCOPY, P},          {"PATPAINT", PATPAINT, (P | ~S | D) & M}, {"PATINVERT", PATINVERT, P ^ D},
-      {"DSTINVERT", DSTINVERT, ~D & M}, {"BLACKNESS", BLACKNESS, 0},          {"WHITENESS", WHITENESS, M},
+      {"SRCCOPY", SRCCOPY, S},
+      {"SRCPAINT", SRCPAINT, S | D},
+      {"SRCAND", SRCAND, S & D},
+      {"SRCINVERT", SRCINVERT, S ^ D},
+      {"SRCERASE", SRCERASE, S & ~D & M},
+      {"NOTSRCCOPY", NOTSRCCOPY, ~S & M},
+      {"NOTSRCERASE", NOTSRCERASE, ~(S | D) & M},
+      {"MERGECOPY", MERGECOPY, P & S},
+      {"MERGEPAINT", MERGEPAINT, (~S | D) & M},
+      {"PATCOPY", PATCOPY, P},
+      {"PATPAINT", PATPAINT, (P | ~S | D) & M},
+      {"PATINVERT", PATINVERT, P ^ D},
+      {"DSTINVERT", DSTINVERT, ~D & M},
+      {"BLACKNESS", BLACKNESS, 0},
+      {"WHITENESS", WHITENESS, M},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -80,7 +94,8 @@ TEST(GdiBlit, RasterOperations) {
     EXPECT_TRUE(BitBlt(dst.dc, 0, 0, 3, 1, src.dc, 0, 0, r.rop));
     EXPECT_EQ(dst.at(1, 0), r.want);
     // PatBlt takes the ROPs without a source.
-    if (r.rop == PATCOPY || r.rop == PATINVERT || r.rop == DSTINVERT || r.rop == BLACKNESS || r.rop == WHITENESS) {
+    if (r.rop == PATCOPY || r.rop == PATINVERT || r.rop == DSTINVERT || r.rop == BLACKNESS ||
+        r.rop == WHITENESS) {
       SetPixel(dst.dc, 2, 0, RGB(D >> 16, (D >> 8) & 0xFF, D & 0xFF));
       EXPECT_TRUE(PatBlt(dst.dc, 2, 0, 1, 1, r.rop));
       EXPECT_EQ(dst.at(2, 0), r.want);
@@ -150,7 +165,8 @@ TEST(GdiBlit, StretchModesAndMirroring) {
     for (int i = 0; i < 4; ++i) SetPixel(src.dc, i, 0, RGB(px[i] >> 16, (px[i] >> 8) & 0xFF, px[i] & 0xFF));
     if (r.mode != BLACKONWHITE) SetStretchBltMode(dst.dc, r.mode);
     EXPECT_TRUE(StretchBlt(dst.dc, r.x, 0, r.w, 1, src.dc, 0, 0, r.sw, 1, SRCCOPY));
-    for (size_t i = 0; i < r.want.size(); ++i) EXPECT_EQ(dst.at(static_cast<int>(i), 0), r.want[i]) << "pixel " << i;
+    for (size_t i = 0; i < r.want.size(); ++i)
+      EXPECT_EQ(dst.at(static_cast<int>(i), 0), r.want[i]) << "pixel " << i;
     EXPECT_EQ(dst.at(7, 0), r.want.size() == 8 ? r.want[7] : kBackground);
   }
 }
@@ -187,14 +203,16 @@ uint32_t reference_rop(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
 }
 
 // The source columns (rows) destination column (row) `k` of a `dsize` span takes from `ssize`.
-void reference_span(int64_t k, int64_t dsize, int64_t ssize, bool mirror, bool drop, int64_t& s0, int64_t& s1) {
+void reference_span(int64_t k, int64_t dsize, int64_t ssize, bool mirror, bool drop, int64_t& s0,
+                    int64_t& s1) {
   int64_t j = mirror ? dsize - 1 - k : k;
   s0 = j * ssize / dsize;
   s1 = drop ? s0 + 1 : std::max(s0 + 1, (j + 1) * ssize / dsize);
 }
 
-std::vector<uint32_t> reference_stretch(const StretchCase& c, const std::vector<uint32_t>& src, int sw_px, int sh_px,
-                                        const std::vector<uint32_t>& dst, int dw_px, int dh_px, uint32_t pattern) {
+std::vector<uint32_t> reference_stretch(const StretchCase& c, const std::vector<uint32_t>& src, int sw_px,
+                                        int sh_px, const std::vector<uint32_t>& dst, int dw_px, int dh_px,
+                                        uint32_t pattern) {
   std::vector<uint32_t> out = dst;
   const bool drop = c.mode != BLACKONWHITE && c.mode != WHITEONBLACK;
   const bool mirror_x = (c.w < 0) != (c.sw < 0), mirror_y = (c.h < 0) != (c.sh < 0);
@@ -272,7 +290,8 @@ TEST(GdiBlit, StretchMatchesThePlainReference) {
     std::vector<uint32_t> want = reference_stretch(c, src_px, sw, sh, dst_px, dw, dh, pattern);
     EXPECT_TRUE(StretchBlt(dst.dc, c.x, c.y, c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh, c.rop));
     for (int y = 0; y < dh; ++y)
-      for (int x = 0; x < dw; ++x) ASSERT_EQ(dst.at(x, y), want[static_cast<size_t>(y) * dw + x]) << "at " << x << "," << y;
+      for (int x = 0; x < dw; ++x)
+        ASSERT_EQ(dst.at(x, y), want[static_cast<size_t>(y) * dw + x]) << "at " << x << "," << y;
     SelectObject(dst.dc, old_brush);
     DeleteObject(brush);
   }
@@ -301,7 +320,8 @@ TEST(GdiBlit, StretchOntoItselfReadsTheOldPixels) {
     std::vector<uint32_t> want = reference_stretch(c, px, sw, sh, px, sw, sh, 0);
     EXPECT_TRUE(StretchBlt(dc.dc, c.x, c.y, c.w, c.h, dc.dc, c.sx, c.sy, c.sw, c.sh, c.rop));
     for (int y = 0; y < sh; ++y)
-      for (int x = 0; x < sw; ++x) ASSERT_EQ(dc.at(x, y), want[static_cast<size_t>(y) * sw + x]) << "at " << x << "," << y;
+      for (int x = 0; x < sw; ++x)
+        ASSERT_EQ(dc.at(x, y), want[static_cast<size_t>(y) * sw + x]) << "at " << x << "," << y;
   }
 }
 
@@ -323,10 +343,12 @@ TEST(GdiBlit, StretchMonochromeIntoColourMatchesThePlainReference) {
     SetTextColor(dst.dc, RGB(0xFF, 0x20, 0x00));
     SetBkColor(dst.dc, RGB(0x00, 0x30, 0xFF));
     SetStretchBltMode(dst.dc, mode);
-    std::vector<uint32_t> want = reference_stretch(c, src_px, 8, 4, std::vector<uint32_t>(20, kBackground), 5, 4, 0);
+    std::vector<uint32_t> want =
+        reference_stretch(c, src_px, 8, 4, std::vector<uint32_t>(20, kBackground), 5, 4, 0);
     EXPECT_TRUE(StretchBlt(dst.dc, c.x, c.y, c.w, c.h, mdc, c.sx, c.sy, c.sw, c.sh, c.rop));
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 5; ++x) EXPECT_EQ(dst.at(x, y), want[static_cast<size_t>(y) * 5 + x]) << "at " << x << "," << y;
+      for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(dst.at(x, y), want[static_cast<size_t>(y) * 5 + x]) << "at " << x << "," << y;
   }
   SelectObject(mdc, old);
   DeleteDC(mdc);
@@ -339,8 +361,9 @@ TEST(GdiDraw, FillRectPaintsNothingForEmptyOrInvertedRectangles) {
     const char* name;
     RECT r;
     int painted;
-  } rows[] = {{"normal", {2, 2, 5, 5}, 9},        {"zero width", {2, 2, 2, 5}, 0}, {"zero height", {2, 2, 5, 2}, 0},
-              {"inverted", {5, 5, 2, 2}, 0},      {"inverted x", {5, 2, 2, 5}, 0}, {"partly outside", {-3, -3, 2, 1}, 2}};
+  } rows[] = {{"normal", {2, 2, 5, 5}, 9},      {"zero width", {2, 2, 2, 5}, 0},
+              {"zero height", {2, 2, 5, 2}, 0}, {"inverted", {5, 5, 2, 2}, 0},
+              {"inverted x", {5, 2, 2, 5}, 0},  {"partly outside", {-3, -3, 2, 1}, 2}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ColorDc dc(6, 6, kBackground);

@@ -169,14 +169,22 @@ int WINAPI GetDeviceCaps(HDC dc, int index) {
   if (!dc_object(dc)) return 0;
   platform::Size screen = state().platform.backend.display->screen_size();
   switch (index) {
-    case HORZRES: return screen.width;
-    case VERTRES: return screen.height;
-    case BITSPIXEL: return 24;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case RASTERCAPS: return 0x0001 | 0x0008 | 0x0080 | 0x0200 | 0x0400 | 0x0800;  // blits, DIBs, stretch
-    case SIZEPALETTE: return 0;
-    default: return 0;
+    case HORZRES:
+      return screen.width;
+    case VERTRES:
+      return screen.height;
+    case BITSPIXEL:
+      return 24;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
+    case RASTERCAPS:
+      return 0x0001 | 0x0008 | 0x0080 | 0x0200 | 0x0400 | 0x0800;  // blits, DIBs, stretch
+    case SIZEPALETTE:
+      return 0;
+    default:
+      return 0;
   }
 }
 

@@ -17,7 +17,9 @@ const PaletteObject* dc_palette(HDC dc) {
 
 // How many bytes may be read at `p`: up to the end of the memory block it lies in, or without a
 // bound the platform can see when it lies in none (memory of the platform's own callers).
-size_t readable_from(const void* p) { return platform::kernel::block_bytes_from(p).value_or(SIZE_MAX); }
+size_t readable_from(const void* p) {
+  return platform::kernel::block_bytes_from(p).value_or(SIZE_MAX);
+}
 
 // The colour table's bytes readable after the info header at `info`; false when not even the header
 // fits.
@@ -52,8 +54,9 @@ HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER FAR* header, DWORD 
   DibImage image;
   const bool fill = (init & CBM_INIT) && bits && info;
   size_t table_avail = 0;
-  if (fill && (!table_bytes(info, &table_avail) || !parse_dib(info->bmiHeader, info->bmiColors, table_avail, usage,
-                                                              dc_palette(dc), bits, bits_readable(bits, info), image)))
+  if (fill && (!table_bytes(info, &table_avail) ||
+               !parse_dib(info->bmiHeader, info->bmiColors, table_avail, usage, dc_palette(dc), bits,
+                          bits_readable(bits, info), image)))
     return HBITMAP();
   uint16_t h = new_bitmap(header->biWidth, height, false);
   BitmapObject* bm = bitmap_object(h);
@@ -74,7 +77,8 @@ int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void 
   if (!table_bytes(info, &table_avail)) return 0;
   size_t avail = bits_readable(bits, info);
   if (h.biCompression == BI_RGB && h.biSize == sizeof(BITMAPINFOHEADER) && h.biWidth > 0)
-    avail = std::min(avail, static_cast<size_t>(lines) * (((static_cast<size_t>(h.biWidth) * h.biBitCount + 31) / 32) * 4));
+    avail = std::min(avail, static_cast<size_t>(lines) *
+                                (((static_cast<size_t>(h.biWidth) * h.biBitCount + 31) / 32) * 4));
   if (!parse_dib(h, info->bmiColors, table_avail, usage, dc_palette(dc), bits, avail, image)) return 0;
   int32_t done = convert_dib(image, bm->surface, static_cast<int32_t>(start), static_cast<int32_t>(lines));
   if (bm->mono)

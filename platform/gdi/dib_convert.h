@@ -21,10 +21,10 @@ struct DibImage {
   bool top_down = false;
   uint16_t bit_count = 0;
   uint32_t compression = BI_RGB;
-  size_t stride = 0;           // bytes per uncompressed row, 32-bit aligned
-  uint32_t colors[256] = {};   // the colour table as device pixels; black past its end
+  size_t stride = 0;          // bytes per uncompressed row, 32-bit aligned
+  uint32_t colors[256] = {};  // the colour table as device pixels; black past its end
   const uint8_t* bits = nullptr;
-  size_t bits_len = 0;         // what may be read at `bits`
+  size_t bits_len = 0;  // what may be read at `bits`
 };
 
 // Checks `header` for what the converter reads (biSize 40, 1 plane, 1/4/8/24 bits, BI_RGB or

@@ -23,7 +23,9 @@ std::vector<uint8_t> read_file(const std::string& path) {
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-uint32_t rd32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t rd32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 
 // A plain reader of well-formed BMP files, pixel by pixel, for comparison.
 struct ReferenceBmp {
@@ -110,12 +112,12 @@ TEST(GdiDib, CorpusGoodFilesConvertPixelForPixel) {
     const char* file;
     bool converts;
   } rows[] = {
-      {"pal1.bmp", true},          {"pal1bg.bmp", true},       {"pal1wb.bmp", true},     {"pal4.bmp", true},
-      {"pal4gs.bmp", true},        {"pal4rle.bmp", true},      {"pal8-0.bmp", true},     {"pal8.bmp", true},
-      {"pal8gs.bmp", true},        {"pal8nonsquare.bmp", true}, {"pal8rle.bmp", true},   {"pal8topdown.bmp", true},
-      {"pal8w124.bmp", true},      {"pal8w125.bmp", true},     {"pal8w126.bmp", true},   {"rgb24.bmp", true},
-      {"rgb24pal.bmp", true},      {"pal8os2.bmp", false},     {"pal8v4.bmp", false},    {"pal8v5.bmp", false},
-      {"rgb16.bmp", false},        {"rgb16-565.bmp", false},   {"rgb32.bmp", false},     {"rgb32bf.bmp", false},
+      {"pal1.bmp", true},     {"pal1bg.bmp", true},        {"pal1wb.bmp", true},   {"pal4.bmp", true},
+      {"pal4gs.bmp", true},   {"pal4rle.bmp", true},       {"pal8-0.bmp", true},   {"pal8.bmp", true},
+      {"pal8gs.bmp", true},   {"pal8nonsquare.bmp", true}, {"pal8rle.bmp", true},  {"pal8topdown.bmp", true},
+      {"pal8w124.bmp", true}, {"pal8w125.bmp", true},      {"pal8w126.bmp", true}, {"rgb24.bmp", true},
+      {"rgb24pal.bmp", true}, {"pal8os2.bmp", false},      {"pal8v4.bmp", false},  {"pal8v5.bmp", false},
+      {"rgb16.bmp", false},   {"rgb16-565.bmp", false},    {"rgb32.bmp", false},   {"rgb32bf.bmp", false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.file);
@@ -131,7 +133,8 @@ TEST(GdiDib, CorpusGoodFilesConvertPixelForPixel) {
     for (int y = 0; y < s->height; ++y)
       for (int x = 0; x < s->width; ++x)
         if (s->at(x, y) != ref.pixel(x, y) && wrong++ < 3)
-          ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << s->at(x, y) << " want " << ref.pixel(x, y);
+          ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << s->at(x, y) << " want "
+                        << ref.pixel(x, y);
     EXPECT_EQ(wrong, 0);
     DeleteObject(bm);
   }
@@ -176,7 +179,9 @@ struct TestDib {
   }
   const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(this); }
 };
-constexpr uint32_t c(int i) { return 0x408000u | static_cast<uint32_t>(i); }
+constexpr uint32_t c(int i) {
+  return 0x408000u | static_cast<uint32_t>(i);
+}
 constexpr uint32_t K = 0;  // black: nothing drawn there
 
 // Where a row's pixel data lies when CreateDIBitmap reads it.
@@ -193,39 +198,157 @@ TEST(GdiDib, ConversionEdgeCases) {
     int width, height, bits;
     DWORD compression;
     std::vector<uint8_t> data;
-    DWORD size_image;  // 0: the data's size
+    DWORD size_image;                         // 0: the data's size
     std::vector<std::vector<uint32_t>> want;  // top row first
     DWORD used = 16;
     Place place = Place::Buffer;
   } rows[] = {
-      {"RLE8 runs and end of line", 4, 2, 8, BI_RLE8, {2, 1, 2, 2, 0, 0, 4, 3, 0, 1}, 0, {{c(3), c(3), c(3), c(3)}, {c(1), c(1), c(2), c(2)}}},
-      {"RLE8 absolute run with padding", 4, 2, 8, BI_RLE8, {0, 3, 5, 6, 7, 0, 1, 8, 0, 1}, 0, {{K, K, K, K}, {c(5), c(6), c(7), c(8)}}},
+      {"RLE8 runs and end of line",
+       4,
+       2,
+       8,
+       BI_RLE8,
+       {2, 1, 2, 2, 0, 0, 4, 3, 0, 1},
+       0,
+       {{c(3), c(3), c(3), c(3)}, {c(1), c(1), c(2), c(2)}}},
+      {"RLE8 absolute run with padding",
+       4,
+       2,
+       8,
+       BI_RLE8,
+       {0, 3, 5, 6, 7, 0, 1, 8, 0, 1},
+       0,
+       {{K, K, K, K}, {c(5), c(6), c(7), c(8)}}},
       {"RLE8 delta", 4, 2, 8, BI_RLE8, {1, 1, 0, 2, 2, 1, 1, 9, 0, 1}, 0, {{K, K, K, c(9)}, {c(1), K, K, K}}},
-      {"RLE8 run past the line stops", 4, 2, 8, BI_RLE8, {6, 1, 1, 2}, 0, {{K, K, K, K}, {c(1), c(1), c(1), c(1)}}},
-      {"RLE8 delta out of the picture stops", 4, 2, 8, BI_RLE8, {1, 1, 0, 2, 9, 0, 1, 2}, 0, {{K, K, K, K}, {c(1), K, K, K}}},
-      {"RLE8 delta past the last line", 4, 2, 8, BI_RLE8, {0, 2, 0, 5, 1, 1}, 0, {{K, K, K, K}, {K, K, K, K}}},
-      {"RLE8 truncated by biSizeImage", 4, 2, 8, BI_RLE8, {2, 1, 2, 2}, 3, {{K, K, K, K}, {c(1), c(1), K, K}}},
+      {"RLE8 run past the line stops",
+       4,
+       2,
+       8,
+       BI_RLE8,
+       {6, 1, 1, 2},
+       0,
+       {{K, K, K, K}, {c(1), c(1), c(1), c(1)}}},
+      {"RLE8 delta out of the picture stops",
+       4,
+       2,
+       8,
+       BI_RLE8,
+       {1, 1, 0, 2, 9, 0, 1, 2},
+       0,
+       {{K, K, K, K}, {c(1), K, K, K}}},
+      {"RLE8 delta past the last line",
+       4,
+       2,
+       8,
+       BI_RLE8,
+       {0, 2, 0, 5, 1, 1},
+       0,
+       {{K, K, K, K}, {K, K, K, K}}},
+      {"RLE8 truncated by biSizeImage",
+       4,
+       2,
+       8,
+       BI_RLE8,
+       {2, 1, 2, 2},
+       3,
+       {{K, K, K, K}, {c(1), c(1), K, K}}},
       {"RLE8 absolute run past the data", 4, 2, 8, BI_RLE8, {0, 4, 1, 2}, 0, {{K, K, K, K}, {K, K, K, K}}},
-      {"RLE8 absolute run past the line", 4, 2, 8, BI_RLE8, {0, 6, 1, 2, 3, 4, 5, 6, 2, 7}, 0, {{K, K, K, K}, {c(1), c(2), c(3), c(4)}}},
-      {"RLE8 index past the table is black", 4, 1, 8, BI_RLE8, {2, 200, 2, 3, 0, 1}, 0, {{K, K, c(3), c(3)}}, 4},
+      {"RLE8 absolute run past the line",
+       4,
+       2,
+       8,
+       BI_RLE8,
+       {0, 6, 1, 2, 3, 4, 5, 6, 2, 7},
+       0,
+       {{K, K, K, K}, {c(1), c(2), c(3), c(4)}}},
+      {"RLE8 index past the table is black",
+       4,
+       1,
+       8,
+       BI_RLE8,
+       {2, 200, 2, 3, 0, 1},
+       0,
+       {{K, K, c(3), c(3)}},
+       4},
       {"RLE8 end of bitmap", 4, 1, 8, BI_RLE8, {1, 1, 0, 1, 1, 2}, 0, {{c(1), K, K, K}}},
       {"RLE4 run alternates nibbles", 5, 1, 4, BI_RLE4, {5, 0x12, 0, 1}, 0, {{c(1), c(2), c(1), c(2), c(1)}}},
-      {"RLE4 absolute run", 5, 1, 4, BI_RLE4, {0, 3, 0x34, 0x50, 2, 0x66, 0, 1}, 0, {{c(3), c(4), c(5), c(6), c(6)}}},
-      {"RLE4 absolute run with padding", 5, 1, 4, BI_RLE4, {0, 5, 0x12, 0x34, 0x50, 0, 0, 1}, 0, {{c(1), c(2), c(3), c(4), c(5)}}},
+      {"RLE4 absolute run",
+       5,
+       1,
+       4,
+       BI_RLE4,
+       {0, 3, 0x34, 0x50, 2, 0x66, 0, 1},
+       0,
+       {{c(3), c(4), c(5), c(6), c(6)}}},
+      {"RLE4 absolute run with padding",
+       5,
+       1,
+       4,
+       BI_RLE4,
+       {0, 5, 0x12, 0x34, 0x50, 0, 0, 1},
+       0,
+       {{c(1), c(2), c(3), c(4), c(5)}}},
       {"RLE4 run past the line", 3, 1, 4, BI_RLE4, {7, 0x12}, 0, {{c(1), c(2), c(1)}}},
-      {"8-bit rows past the data stay black", 4, 3, 8, BI_RGB, {1, 2, 3, 4}, 4, {{K, K, K, K}, {K, K, K, K}, {c(1), c(2), c(3), c(4)}}},
-      {"8-bit part of a row is not read", 4, 2, 8, BI_RGB, {1, 2, 3, 4, 5, 6}, 6, {{K, K, K, K}, {c(1), c(2), c(3), c(4)}}},
-      {"1-bit", 10, 1, 1, BI_RGB, {0xA0, 0x40, 0, 0}, 0, {{c(1), c(0), c(1), c(0), c(0), c(0), c(0), c(0), c(0), c(1)}}, 2},
+      {"8-bit rows past the data stay black",
+       4,
+       3,
+       8,
+       BI_RGB,
+       {1, 2, 3, 4},
+       4,
+       {{K, K, K, K}, {K, K, K, K}, {c(1), c(2), c(3), c(4)}}},
+      {"8-bit part of a row is not read",
+       4,
+       2,
+       8,
+       BI_RGB,
+       {1, 2, 3, 4, 5, 6},
+       6,
+       {{K, K, K, K}, {c(1), c(2), c(3), c(4)}}},
+      {"1-bit",
+       10,
+       1,
+       1,
+       BI_RGB,
+       {0xA0, 0x40, 0, 0},
+       0,
+       {{c(1), c(0), c(1), c(0), c(0), c(0), c(0), c(0), c(0), c(1)}},
+       2},
       {"4-bit odd width", 3, 1, 4, BI_RGB, {0x12, 0x30, 0, 0}, 0, {{c(1), c(2), c(3)}}},
       {"8-bit index past the table is black", 2, 1, 8, BI_RGB, {1, 9, 0, 0}, 0, {{c(1), K}}, 4},
       {"24-bit", 2, 1, 24, BI_RGB, {1, 2, 3, 4, 5, 6, 0, 0}, 0, {{0x030201, 0x060504}}, 0},
       {"top-down 8-bit", 2, -2, 8, BI_RGB, {1, 2, 0, 0, 3, 4, 0, 0}, 0, {{c(1), c(2)}, {c(3), c(4)}}},
       // A header that claims more data than the block holding it: the block's end bounds the read.
-      {"8-bit rows past the block stay black", 4, 3, 8, BI_RGB, {1, 2, 3, 4}, 12,
-       {{K, K, K, K}, {K, K, K, K}, {c(1), c(2), c(3), c(4)}}, 16, Place::Block},
-      {"RLE8 runs past the block are not read", 4, 1, 8, BI_RLE8, {2, 1}, 64, {{c(1), c(1), K, K}}, 16, Place::Block},
-      {"8-bit data ending with its block", 4, 2, 8, BI_RGB, {1, 2, 3, 4}, 8, {{K, K, K, K}, {c(1), c(2), c(3), c(4)}},
-       16, Place::AfterHeader},
+      {"8-bit rows past the block stay black",
+       4,
+       3,
+       8,
+       BI_RGB,
+       {1, 2, 3, 4},
+       12,
+       {{K, K, K, K}, {K, K, K, K}, {c(1), c(2), c(3), c(4)}},
+       16,
+       Place::Block},
+      {"RLE8 runs past the block are not read",
+       4,
+       1,
+       8,
+       BI_RLE8,
+       {2, 1},
+       64,
+       {{c(1), c(1), K, K}},
+       16,
+       Place::Block},
+      {"8-bit data ending with its block",
+       4,
+       2,
+       8,
+       BI_RGB,
+       {1, 2, 3, 4},
+       8,
+       {{K, K, K, K}, {c(1), c(2), c(3), c(4)}},
+       16,
+       Place::AfterHeader},
       {"no data after the header's block", 4, 1, 8, BI_RGB, {}, 4, {{K, K, K, K}}, 16, Place::AfterHeader},
   };
   for (const Row& r : rows) {
@@ -256,8 +379,7 @@ TEST(GdiDib, ConversionEdgeCases) {
     platform::Surface* s = platform::gdi::bitmap_surface(bm);
     ASSERT_EQ(s->height, static_cast<int>(r.want.size()));
     for (int y = 0; y < s->height; ++y)
-      for (int x = 0; x < s->width; ++x)
-        EXPECT_EQ(s->at(x, y), r.want[y][x]) << "at " << x << "," << y;
+      for (int x = 0; x < s->width; ++x) EXPECT_EQ(s->at(x, y), r.want[y][x]) << "at " << x << "," << y;
     DeleteObject(bm);
   }
 }
@@ -340,7 +462,8 @@ TEST(GdiDib, PaletteIndexTableGoesThroughTheDcPalette) {
   info.indices[0] = 2;
   info.indices[1] = 1;
   std::vector<uint8_t> bits{0x40, 0, 0, 0};  // pixel 0 is index 0, pixel 1 index 1
-  HBITMAP bm = CreateDIBitmap(dc, &info.h, CBM_INIT, bits.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_PAL_COLORS);
+  HBITMAP bm = CreateDIBitmap(dc, &info.h, CBM_INIT, bits.data(), reinterpret_cast<BITMAPINFO*>(&info),
+                              DIB_PAL_COLORS);
   ASSERT_TRUE(bm);
   platform::Surface* s = platform::gdi::bitmap_surface(bm);
   EXPECT_EQ(s->at(0, 0), 0x445566u);

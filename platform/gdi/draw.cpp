@@ -12,7 +12,9 @@ namespace {
 constexpr uint8_t kPatCopy = 0xF0;
 
 Rect device_rect(const DrawTarget& t, int64_t l, int64_t top, int64_t r, int64_t b) {
-  auto c = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -(int64_t(1) << 30), int64_t(1) << 30)); };
+  auto c = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -(int64_t(1) << 30), int64_t(1) << 30));
+  };
   return {c(l + t.origin.x), c(top + t.origin.y), c(r + t.origin.x), c(b + t.origin.y)};
 }
 
@@ -50,7 +52,8 @@ using platform::Rect;
 int WINAPI FillRect(HDC dc, LPCRECT rect, HBRUSH brush) {
   DrawTarget t;
   uint32_t p = 0;
-  if (BrushRect r = brush_rect_target(dc, rect, brush, t, p); r != BrushRect::Draw) return r == BrushRect::Nothing;
+  if (BrushRect r = brush_rect_target(dc, rect, brush, t, p); r != BrushRect::Draw)
+    return r == BrushRect::Nothing;
   pattern_fill(t, device_rect(t, rect->left, rect->top, rect->right, rect->bottom), p, kPatCopy);
   return 1;
 }
@@ -59,7 +62,8 @@ int WINAPI FillRect(HDC dc, LPCRECT rect, HBRUSH brush) {
 int WINAPI FrameRect(HDC dc, LPCRECT rect, HBRUSH brush) {
   DrawTarget t;
   uint32_t p = 0;
-  if (BrushRect r = brush_rect_target(dc, rect, brush, t, p); r != BrushRect::Draw) return r == BrushRect::Nothing;
+  if (BrushRect r = brush_rect_target(dc, rect, brush, t, p); r != BrushRect::Draw)
+    return r == BrushRect::Nothing;
   int l = rect->left, top = rect->top, r = rect->right, bo = rect->bottom;
   pattern_fill(t, device_rect(t, l, top, r, top + 1), p, kPatCopy);
   pattern_fill(t, device_rect(t, l, bo - 1, r, bo), p, kPatCopy);
@@ -131,8 +135,14 @@ BOOL WINAPI LineTo(HDC dc, int x, int y) {
     if (pen->style != PS_DOT || (step & 1) == 0)
       pen_dot(t, static_cast<int32_t>(x0), static_cast<int32_t>(y0), pen->width, p, touched);
     int64_t e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
   }
   t.surface->damage(touched);
   return TRUE;

@@ -69,11 +69,15 @@ bool fontconfig_ready() {
   return ready;
 }
 
-int round_div(int64_t a, int64_t b) { return b ? static_cast<int>((a + b / 2) / b) : 0; }
+int round_div(int64_t a, int64_t b) {
+  return b ? static_cast<int>((a + b / 2) / b) : 0;
+}
 
 }  // namespace
 
-uint32_t ansi_to_unicode(uint8_t c) { return (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : c; }
+uint32_t ansi_to_unicode(uint8_t c) {
+  return (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : c;
+}
 
 FontFace::FontFace(FT_Face face, const LOGFONT& lf, bool synthetic_bold, bool synthetic_italic)
     : m_face(face), m_bold(synthetic_bold) {
@@ -88,7 +92,8 @@ FontFace::FontFace(FT_Face face, const LOGFONT& lf, bool synthetic_bold, bool sy
     win_descent = upem - win_ascent;
   }
   // A negative height asks for the character height (the em), a positive one for the cell height.
-  int requested = std::clamp<int>(lf.lfHeight == 0 ? kDefaultCellHeight : std::abs(lf.lfHeight), 1, kMaxPixelHeight);
+  int requested =
+      std::clamp<int>(lf.lfHeight == 0 ? kDefaultCellHeight : std::abs(lf.lfHeight), 1, kMaxPixelHeight);
   int ppem;
   if (lf.lfHeight < 0) {
     ppem = requested;
@@ -110,7 +115,8 @@ FontFace::FontFace(FT_Face face, const LOGFONT& lf, bool synthetic_bold, bool sy
   if (face->underline_thickness > 0)
     underline_thickness = std::max(1, round_div(int64_t(face->underline_thickness) * ppem, upem));
   underline_offset = std::max(1, round_div(-int64_t(face->underline_position) * ppem, upem));
-  if (underline_offset + underline_thickness > descent) underline_offset = std::max(0, descent - underline_thickness);
+  if (underline_offset + underline_thickness > descent)
+    underline_offset = std::max(0, descent - underline_thickness);
   weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
   italic = lf.lfItalic != 0;
   underline = lf.lfUnderline != 0;
@@ -122,7 +128,9 @@ FontFace::FontFace(FT_Face face, const LOGFONT& lf, bool synthetic_bold, bool sy
   ave_char_width = (sum + 26) / 52;
 }
 
-FontFace::~FontFace() { FT_Done_Face(m_face); }
+FontFace::~FontFace() {
+  FT_Done_Face(m_face);
+}
 
 const Glyph& FontFace::glyph(uint8_t ansi) {
   std::optional<Glyph>& slot = m_glyphs[ansi];
@@ -211,7 +219,8 @@ std::shared_ptr<FontFace> FontEngine::face_for(const LOGFONT& lf) {
   std::optional<Match> m = match(family_for(lf.lfFaceName), bold, italic);
   if (!m) return nullptr;
   std::string key = m->path + "#" + std::to_string(m->index) + "@" + std::to_string(lf.lfHeight) +
-                    (bold ? "b" : "") + (italic ? "i" : "") + (lf.lfUnderline ? "u" : "") + (lf.lfStrikeOut ? "s" : "");
+                    (bold ? "b" : "") + (italic ? "i" : "") + (lf.lfUnderline ? "u" : "") +
+                    (lf.lfStrikeOut ? "s" : "");
   if (auto it = m_faces.find(key); it != m_faces.end()) return it->second;
   FT_Face face = nullptr;
   if (FT_New_Face(m_library, m->path.c_str(), m->index, &face) != 0) return nullptr;

@@ -77,7 +77,7 @@ struct DcAttributes {
 
 struct DcObject : Object {
   DcObject() : Object(Kind::Dc) {}
-  bool surface_dc = false;  // a window's DC (made by USER) rather than a memory DC
+  bool surface_dc = false;    // a window's DC (made by USER) rather than a memory DC
   Surface* target = nullptr;  // surface DCs: the window's backing store
   Point origin;               // surface DCs: where logical (0, 0) lies on the target
   Rect base_clip;             // surface DCs: what USER lets this DC touch, in target coordinates
@@ -111,8 +111,12 @@ bool dc_is_mono(const DcObject& dc);
 uint32_t resolve_color(const DcObject& dc, COLORREF color);
 // The pixel `color` is on `dc`'s device: the colour itself, or black/white by brightness when mono.
 uint32_t device_pixel(const DcObject& dc, COLORREF color);
-inline uint32_t rgb_to_pixel(COLORREF c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
-inline COLORREF pixel_to_rgb(uint32_t p) { return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
+inline uint32_t rgb_to_pixel(COLORREF c) {
+  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+inline COLORREF pixel_to_rgb(uint32_t p) {
+  return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
 uint32_t mono_of(uint32_t pixel);  // 0xFFFFFF for light pixels, 0 for dark ones
 
 // Fills a device rectangle (already in target coordinates) with `pixel`, through the ROP3 code's

@@ -41,7 +41,6 @@ struct State {
 
   HandleTable<Icon> icons;
   uint16_t system_icons[5] = {};  // IDI_APPLICATION .. IDI_ASTERISK, made on first use
-
 };
 
 }  // namespace gdi

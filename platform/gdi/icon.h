@@ -10,8 +10,8 @@
 namespace platform::gdi {
 
 struct Icon {
-  Surface image;  // 0x00RRGGBB, XORed after the mask
-  Surface mask;   // 0xFFFFFF where the screen shows through, 0 where the image covers it
+  Surface image;        // 0x00RRGGBB, XORed after the mask
+  Surface mask;         // 0xFFFFFF where the screen shows through, 0 where the image covers it
   bool system = false;  // IDI_ icons: shared, never destroyed
 };
 

@@ -38,8 +38,12 @@ class LockedResource {
   size_t m_size = 0;
 };
 
-uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t read32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint16_t read16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t read32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 // The id of the group's best image for a 32x32 display: 32x32 first, then the most colours we read.
 // The group is a header (reserved, type 1, count) and 14-byte entries (width, height, colours,
@@ -104,7 +108,8 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (!IS_INTRESOURCE(name)) return HICON();
     int index = static_cast<int>(reinterpret_cast<uintptr_t>(name)) - kFirstSystemIcon;
     if (index < 0 || index >= kSystemIconCount) return HICON();
-    if (!s.system_icons[index]) s.system_icons[index] = s.icons.add(std::make_unique<Icon>(make_system_icon(index)));
+    if (!s.system_icons[index])
+      s.system_icons[index] = s.icons.add(std::make_unique<Icon>(make_system_icon(index)));
     return HICON(s.system_icons[index]);
   }
   uint16_t id;

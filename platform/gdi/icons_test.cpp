@@ -15,8 +15,12 @@ namespace {
 
 constexpr uint32_t kDesk = 0x008080;
 
-bool reddish(uint32_t p) { return ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40; }
-bool yellowish(uint32_t p) { return ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) < 0x40; }
+bool reddish(uint32_t p) {
+  return ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40;
+}
+bool yellowish(uint32_t p) {
+  return ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) < 0x40;
+}
 
 TEST(GdiIcons, SystemIconsLookTheirPart) {
   TestPlatform tp;
@@ -40,16 +44,19 @@ TEST(GdiIcons, SystemIconsLookTheirPart) {
          EXPECT_TRUE(yellowish(d.at(16, 22))) << "gap between bar and dot";
          EXPECT_EQ(d.at(1, 2), kDesk);
        }},
-      {"question", IDI_QUESTION, [](const ColorDc& d) {
+      {"question", IDI_QUESTION,
+       [](const ColorDc& d) {
          EXPECT_EQ(d.at(16, 25), 0x000080u);
          EXPECT_EQ(d.at(8, 20), 0xFFFFFFu);
          EXPECT_EQ(d.at(0, 0), kDesk);
        }},
-      {"asterisk", IDI_ASTERISK, [](const ColorDc& d) {
+      {"asterisk", IDI_ASTERISK,
+       [](const ColorDc& d) {
          EXPECT_EQ(d.at(16, 18), 0xFFFFFFu);
          EXPECT_EQ(d.at(8, 16), 0x0040C0u);
        }},
-      {"application", IDI_APPLICATION, [](const ColorDc& d) {
+      {"application", IDI_APPLICATION,
+       [](const ColorDc& d) {
          EXPECT_EQ(d.at(16, 6), 0x000080u);
          EXPECT_EQ(d.at(16, 24), 0xFFFFFFu);
          EXPECT_EQ(d.at(0, 0), kDesk);
@@ -89,8 +96,9 @@ TEST(GdiIcons, SystemIconsMatchTheirGolden) {
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(DrawIcon(dc, 4 + 40 * i, 4, LoadIcon(HINSTANCE(), ids[i])));
   platform::gdi::release_surface_dc(dc);
   std::string report;
-  EXPECT_TRUE(platform::gdi::matches_golden(sheet, std::string(LARKSAV_SOURCE_DIR) + "/platform/gdi/testdata/system_icons.png",
-                                            std::string(LARKSAV_BINARY_DIR) + "/system_icons.diff.png", &report))
+  EXPECT_TRUE(platform::gdi::matches_golden(
+      sheet, std::string(LARKSAV_SOURCE_DIR) + "/platform/gdi/testdata/system_icons.png",
+      std::string(LARKSAV_BINARY_DIR) + "/system_icons.diff.png", &report))
       << report << " (diff picture: system_icons.diff.png in the build directory)";
 }
 

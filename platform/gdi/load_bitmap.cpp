@@ -38,7 +38,8 @@ uint16_t bitmap_from_packed_dib(const uint8_t* data, size_t size, int32_t height
     bits_avail = size - offset;
   } else if (header_size == sizeof(BITMAPINFOHEADER) && size >= sizeof(BITMAPINFOHEADER)) {
     std::memcpy(&h, data, sizeof h);
-    size_t entries = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (size_t(1) << h.biBitCount)) : h.biClrUsed;
+    size_t entries =
+        h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (size_t(1) << h.biBitCount)) : h.biClrUsed;
     if (entries > (size - sizeof h) / 4) return 0;
     table.assign(data + sizeof h, data + sizeof h + entries * 4);
     bits = data + sizeof h + entries * 4;

@@ -56,24 +56,36 @@ uint16_t stock_font(State& s, int height, int weight, const char* face) {
 // The stock object that takes the place of a deleted one in a DC.
 uint16_t default_for(const State& s, Kind kind) {
   switch (kind) {
-    case Kind::Bitmap: return s.default_bitmap;
-    case Kind::Brush: return s.stock[WHITE_BRUSH];
-    case Kind::Pen: return s.stock[BLACK_PEN];
-    case Kind::Font: return s.stock[SYSTEM_FONT];
-    case Kind::Palette: return s.stock[DEFAULT_PALETTE];
-    case Kind::Dc: break;
+    case Kind::Bitmap:
+      return s.default_bitmap;
+    case Kind::Brush:
+      return s.stock[WHITE_BRUSH];
+    case Kind::Pen:
+      return s.stock[BLACK_PEN];
+    case Kind::Font:
+      return s.stock[SYSTEM_FONT];
+    case Kind::Palette:
+      return s.stock[DEFAULT_PALETTE];
+    case Kind::Dc:
+      break;
   }
   return 0;
 }
 
 uint16_t* slot_of(DcAttributes& a, Kind kind) {
   switch (kind) {
-    case Kind::Bitmap: return &a.bitmap;
-    case Kind::Brush: return &a.brush;
-    case Kind::Pen: return &a.pen;
-    case Kind::Font: return &a.font;
-    case Kind::Palette: return &a.palette;
-    case Kind::Dc: break;
+    case Kind::Bitmap:
+      return &a.bitmap;
+    case Kind::Brush:
+      return &a.brush;
+    case Kind::Pen:
+      return &a.pen;
+    case Kind::Font:
+      return &a.font;
+    case Kind::Palette:
+      return &a.palette;
+    case Kind::Dc:
+      break;
   }
   return nullptr;
 }
@@ -120,14 +132,30 @@ State::State(Platform& p)
 
 State::~State() = default;
 
-State& state() { return *platform::current().gdi; }
-Object* object(uint16_t handle) { return state().objects.get(handle); }
-DcObject* dc_object(HDC dc) { return typed<DcObject>(dc.value, Kind::Dc); }
-BitmapObject* bitmap_object(uint16_t h) { return typed<BitmapObject>(h, Kind::Bitmap); }
-BrushObject* brush_object(uint16_t h) { return typed<BrushObject>(h, Kind::Brush); }
-PenObject* pen_object(uint16_t h) { return typed<PenObject>(h, Kind::Pen); }
-FontObject* font_object(uint16_t h) { return typed<FontObject>(h, Kind::Font); }
-PaletteObject* palette_object(uint16_t h) { return typed<PaletteObject>(h, Kind::Palette); }
+State& state() {
+  return *platform::current().gdi;
+}
+Object* object(uint16_t handle) {
+  return state().objects.get(handle);
+}
+DcObject* dc_object(HDC dc) {
+  return typed<DcObject>(dc.value, Kind::Dc);
+}
+BitmapObject* bitmap_object(uint16_t h) {
+  return typed<BitmapObject>(h, Kind::Bitmap);
+}
+BrushObject* brush_object(uint16_t h) {
+  return typed<BrushObject>(h, Kind::Brush);
+}
+PenObject* pen_object(uint16_t h) {
+  return typed<PenObject>(h, Kind::Pen);
+}
+FontObject* font_object(uint16_t h) {
+  return typed<FontObject>(h, Kind::Font);
+}
+PaletteObject* palette_object(uint16_t h) {
+  return typed<PaletteObject>(h, Kind::Palette);
+}
 
 bool bitmap_size_ok(int64_t width, int64_t height) {
   if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) return false;
@@ -209,7 +237,8 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixe
     }
   } else if (planes * bitsPerPixel == 32) {
     for (int y = 0; y < height; ++y) {
-      std::memcpy(bm->surface.row(y), src + static_cast<size_t>(width) * 4 * y, static_cast<size_t>(width) * 4);
+      std::memcpy(bm->surface.row(y), src + static_cast<size_t>(width) * 4 * y,
+                  static_cast<size_t>(width) * 4);
       for (int x = 0; x < width; ++x) bm->surface.row(y)[x] &= 0xFFFFFF;
     }
   }
@@ -251,7 +280,8 @@ int WINAPI GetObject(HGDIOBJ handle, int size, void FAR* buffer) {
       auto* b = static_cast<BitmapObject*>(o);
       bm.bmWidth = static_cast<int16_t>(b->surface.width);
       bm.bmHeight = static_cast<int16_t>(b->surface.height);
-      bm.bmWidthBytes = static_cast<int16_t>(b->mono ? ((b->surface.width + 15) / 16) * 2 : b->surface.width * 4);
+      bm.bmWidthBytes =
+          static_cast<int16_t>(b->mono ? ((b->surface.width + 15) / 16) * 2 : b->surface.width * 4);
       bm.bmPlanes = 1;
       bm.bmBitsPixel = b->mono ? 1 : 32;
       data = &bm;
@@ -286,13 +316,21 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ handle) {
   switch (o->kind) {
     case Kind::Bitmap:
       if (d->surface_dc) return HGDIOBJ();
-      if (handle.value != state().default_bitmap && dc_holding_bitmap(handle.value, dc.value)) return HGDIOBJ();
+      if (handle.value != state().default_bitmap && dc_holding_bitmap(handle.value, dc.value))
+        return HGDIOBJ();
       slot = &d->attrs.bitmap;
       break;
-    case Kind::Brush: slot = &d->attrs.brush; break;
-    case Kind::Pen: slot = &d->attrs.pen; break;
-    case Kind::Font: slot = &d->attrs.font; break;
-    default: return HGDIOBJ();
+    case Kind::Brush:
+      slot = &d->attrs.brush;
+      break;
+    case Kind::Pen:
+      slot = &d->attrs.pen;
+      break;
+    case Kind::Font:
+      slot = &d->attrs.font;
+      break;
+    default:
+      return HGDIOBJ();
   }
   uint16_t previous = *slot;
   *slot = handle.value;

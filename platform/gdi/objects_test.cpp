@@ -46,7 +46,9 @@ TEST(GdiObjects, CompatibleBitmapTakesTheFormatOfWhatTheDcHolds) {
     const char* name;
     HDC dc;
     int bits;
-  } rows[] = {{"fresh memory DC", fresh, 1}, {"memory DC with colour bitmap", colour.dc, 32}, {"window DC", window_dc, 32}};
+  } rows[] = {{"fresh memory DC", fresh, 1},
+              {"memory DC with colour bitmap", colour.dc, 32},
+              {"window DC", window_dc, 32}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     HBITMAP bm = CreateCompatibleBitmap(row.dc, 10, 6);

@@ -43,8 +43,8 @@ bool matches_golden(const Surface& actual, const std::string& golden_path, const
   if (!differing) return true;
   if (report) {
     char text[160];
-    std::snprintf(text, sizeof text, "%zu pixels differ, the first at %d,%d: %06x, golden %06x", differing, first_x,
-                  first_y, actual.at(first_x, first_y), golden.at(first_x, first_y));
+    std::snprintf(text, sizeof text, "%zu pixels differ, the first at %d,%d: %06x, golden %06x", differing,
+                  first_x, first_y, actual.at(first_x, first_y), golden.at(first_x, first_y));
     *report = text;
   }
   if (!diff_path.empty()) write_png(diff, diff_path, nullptr);

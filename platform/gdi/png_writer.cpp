@@ -59,8 +59,9 @@ bool write_png(const Surface& surface, const std::string& path, std::string* err
   volatile bool ok = false;
   if (setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width), static_cast<png_uint_32>(surface.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width), static_cast<png_uint_32>(surface.height),
+                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int32_t y = 0; y < surface.height; ++y) {
       const uint32_t* src = surface.row(y);
@@ -119,7 +120,8 @@ bool read_png(const std::string& path, Surface* out, std::string* error) {
     png_read_update_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (uint64_t(w) * h > kMaxPngPixels) png_error(png, "picture too large");
-    if (png_get_channels(png, info) != 3 || png_get_bit_depth(png, info) != 8) png_error(png, "unexpected format");
+    if (png_get_channels(png, info) != 3 || png_get_bit_depth(png, info) != 8)
+      png_error(png, "unexpected format");
     result.resize(static_cast<int32_t>(w), static_cast<int32_t>(h));
     image.resize(static_cast<size_t>(w) * 3 * h);
     rows.resize(h);

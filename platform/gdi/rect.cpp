@@ -6,8 +6,12 @@
 #include "platform/api.h"
 
 namespace {
-int16_t w16(int v) { return static_cast<int16_t>(v); }
-bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+int16_t w16(int v) {
+  return static_cast<int16_t>(v);
+}
+bool empty(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
 }  // namespace
 
 // Sets the four coordinates.
@@ -21,7 +25,9 @@ void WINAPI SetRectEmpty(LPRECT rect) {
 }
 
 // True for an empty or inverted rectangle (and for none).
-BOOL WINAPI IsRectEmpty(LPCRECT rect) { return !rect || empty(*rect); }
+BOOL WINAPI IsRectEmpty(LPCRECT rect) {
+  return !rect || empty(*rect);
+}
 
 // Moves the rectangle by (dx, dy).
 void WINAPI OffsetRect(LPRECT rect, int dx, int dy) {
@@ -60,8 +66,10 @@ BOOL WINAPI UnionRect(LPRECT dest, LPCRECT a, LPCRECT b) {
     *dest = RECT{};
     return FALSE;
   }
-  if (ea) *dest = *b;
-  else if (eb) *dest = *a;
+  if (ea)
+    *dest = *b;
+  else if (eb)
+    *dest = *a;
   else
     *dest = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
                  std::max(a->bottom, b->bottom)};
@@ -70,5 +78,6 @@ BOOL WINAPI UnionRect(LPRECT dest, LPCRECT a, LPCRECT b) {
 
 // True when the point lies inside: left and top included, right and bottom excluded.
 BOOL WINAPI PtInRect(LPCRECT rect, POINT point) {
-  return rect && point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom;
+  return rect && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
+         point.y < rect->bottom;
 }

@@ -14,8 +14,12 @@ namespace {
 
 constexpr uint32_t kPixelMask = 0x00FFFFFF;
 
-constexpr bool uses_source(uint8_t c) { return (((c >> 2) ^ c) & 0x33) != 0; }
-constexpr bool uses_dest(uint8_t c) { return (((c >> 1) ^ c) & 0x55) != 0; }
+constexpr bool uses_source(uint8_t c) {
+  return (((c >> 2) ^ c) & 0x33) != 0;
+}
+constexpr bool uses_dest(uint8_t c) {
+  return (((c >> 1) ^ c) & 0x55) != 0;
+}
 
 // Bit ((p << 2) | (s << 1) | d) of the code is the result for those input bits.
 template <uint8_t C>

@@ -81,12 +81,12 @@ auto warning_triangle(float inset) {
 
 Icon application() {
   Painter p;
-  p.shape(box(1, 3, 31, 29), 0x000000);         // frame
-  p.shape(box(2, 4, 30, 28), 0xFFFFFF);         // client area
-  p.shape(box(2, 4, 30, 9), 0x000080);          // caption bar
-  p.shape(box(3, 5, 7, 8), 0xC0C0C0);           // system menu box
-  p.shape(box(2, 9, 30, 10), 0x000000);         // caption's lower edge
-  p.shape(box(4, 12, 28, 13), 0xC0C0C0);        // a few lines of content
+  p.shape(box(1, 3, 31, 29), 0x000000);   // frame
+  p.shape(box(2, 4, 30, 28), 0xFFFFFF);   // client area
+  p.shape(box(2, 4, 30, 9), 0x000080);    // caption bar
+  p.shape(box(3, 5, 7, 8), 0xC0C0C0);     // system menu box
+  p.shape(box(2, 9, 30, 10), 0x000000);   // caption's lower edge
+  p.shape(box(4, 12, 28, 13), 0xC0C0C0);  // a few lines of content
   p.shape(box(4, 16, 22, 17), 0xC0C0C0);
   p.shape(box(4, 20, 25, 21), 0xC0C0C0);
   return p.finish();
@@ -98,11 +98,13 @@ Icon hand() {
   p.shape(octagon(16, 16, 14.0f), 0xFFFFFF);
   p.shape(octagon(16, 16, 12.5f), 0xE00000);
   // A white X across the middle.
-  p.shape([](float x, float y) {
-    float dx = x - 16, dy = y - 16;
-    if (std::fabs(dx) > 7.5f || std::fabs(dy) > 7.5f) return false;
-    return std::fabs(dx - dy) <= 2.6f || std::fabs(dx + dy) <= 2.6f;
-  }, 0xFFFFFF);
+  p.shape(
+      [](float x, float y) {
+        float dx = x - 16, dy = y - 16;
+        if (std::fabs(dx) > 7.5f || std::fabs(dy) > 7.5f) return false;
+        return std::fabs(dx - dy) <= 2.6f || std::fabs(dx + dy) <= 2.6f;
+      },
+      0xFFFFFF);
   return p.finish();
 }
 
@@ -111,16 +113,20 @@ Icon question() {
   p.shape(circle(16, 15.5f, 15.0f), 0x000080);
   p.shape(circle(16, 15.5f, 13.5f), 0xFFFFFF);
   // The question mark: a hook, a stem and a dot.
-  p.shape([](float x, float y) {
-    float dx = x - 16, dy = y - 11.5f;
-    float d2 = dx * dx + dy * dy;
-    if (d2 < 3.0f * 3.0f || d2 > 6.2f * 6.2f) return false;
-    return dy < 0 || (dx > 0 && dy < 4.5f);
-  }, 0x000080);
-  p.shape([](float x, float y) {
-    // The stem leaves the hook at its lower right and comes down to the middle.
-    return y >= 15.0f && y < 20.5f && x >= 14.3f && x < 17.7f;
-  }, 0x000080);
+  p.shape(
+      [](float x, float y) {
+        float dx = x - 16, dy = y - 11.5f;
+        float d2 = dx * dx + dy * dy;
+        if (d2 < 3.0f * 3.0f || d2 > 6.2f * 6.2f) return false;
+        return dy < 0 || (dx > 0 && dy < 4.5f);
+      },
+      0x000080);
+  p.shape(
+      [](float x, float y) {
+        // The stem leaves the hook at its lower right and comes down to the middle.
+        return y >= 15.0f && y < 20.5f && x >= 14.3f && x < 17.7f;
+      },
+      0x000080);
   p.shape(box(16.0f, 14.5f, 20.0f, 17.0f), 0x000080);
   p.shape(circle(16, 24.5f, 2.0f), 0x000080);
   return p.finish();
@@ -130,12 +136,14 @@ Icon exclamation() {
   Painter p;
   p.shape(warning_triangle(0.0f), 0x000000);
   p.shape(warning_triangle(1.5f), 0xFFFF00);
-  p.shape([](float x, float y) {
-    // A bar that narrows downwards.
-    if (y < 9.0f || y > 21.0f) return false;
-    float half = 2.0f - (y - 9.0f) * (0.8f / 12.0f);
-    return std::fabs(x - 16.0f) <= half;
-  }, 0x000000);
+  p.shape(
+      [](float x, float y) {
+        // A bar that narrows downwards.
+        if (y < 9.0f || y > 21.0f) return false;
+        float half = 2.0f - (y - 9.0f) * (0.8f / 12.0f);
+        return std::fabs(x - 16.0f) <= half;
+      },
+      0x000000);
   p.shape(circle(16, 24.8f, 1.9f), 0x000000);
   return p.finish();
 }
@@ -155,11 +163,16 @@ Icon asterisk() {
 
 Icon make_system_icon(int index) {
   switch (index) {
-    case 1: return hand();
-    case 2: return question();
-    case 3: return exclamation();
-    case 4: return asterisk();
-    default: return application();
+    case 1:
+      return hand();
+    case 2:
+      return question();
+    case 3:
+      return exclamation();
+    case 4:
+      return asterisk();
+    default:
+      return application();
   }
 }
 

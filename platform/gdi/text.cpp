@@ -25,15 +25,19 @@ FontFace* dc_face(DcObject& dc) {
   return face;
 }
 
-int tab_width(FontFace& f) { return std::max(1, 8 * f.ave_char_width); }
+int tab_width(FontFace& f) {
+  return std::max(1, 8 * f.ave_char_width);
+}
 
 // Width of `n` characters; with `tabs`, a tab moves to the next multiple of eight average widths.
 int text_width(FontFace& f, const char* s, int n, bool tabs) {
   int w = 0;
   for (int i = 0; i < n; ++i) {
     uint8_t c = static_cast<uint8_t>(s[i]);
-    if (tabs && c == '\t') w = (w / tab_width(f) + 1) * tab_width(f);
-    else w += f.glyph(c).advance;
+    if (tabs && c == '\t')
+      w = (w / tab_width(f) + 1) * tab_width(f);
+    else
+      w += f.glyph(c).advance;
   }
   return w;
 }
@@ -255,17 +259,22 @@ int WINAPI DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
   if (!draw_target(*d, t)) return 0;
   int32_t top = rect->top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - f->height) / 2;
-    else if (format & DT_BOTTOM) top = rect->bottom - f->height;
+    if (format & DT_VCENTER)
+      top = rect->top + (rect->bottom - rect->top - f->height) / 2;
+    else if (format & DT_BOTTOM)
+      top = rect->bottom - f->height;
   }
-  Rect clip = (format & DT_NOCLIP) ? t.clip
-                                   : Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(t.origin.x, t.origin.y);
+  Rect clip = (format & DT_NOCLIP)
+                  ? t.clip
+                  : Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(t.origin.x, t.origin.y);
   const bool tabs = (format & DT_EXPANDTABS) != 0;
   int32_t y = top;
   for (const Line& l : lines) {
     int32_t x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (box_width - l.width) / 2;
-    else if (format & DT_RIGHT) x = rect->right - l.width;
+    if (format & DT_CENTER)
+      x = rect->left + (box_width - l.width) / 2;
+    else if (format & DT_RIGHT)
+      x = rect->right - l.width;
     draw_run(*d, t, *f, x + t.origin.x, y + t.origin.y, l.text.data(), static_cast<int>(l.text.size()), tabs,
              l.mnemonic, clip);
     y += f->height;

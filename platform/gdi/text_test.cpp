@@ -22,7 +22,9 @@ HFONT make_font(const char* face, int height, int weight = FW_NORMAL) {
   return CreateFontIndirect(&lf);
 }
 
-int width_of(HDC dc, const char* s) { return LOWORD(GetTextExtent(dc, s, static_cast<int>(std::strlen(s)))); }
+int width_of(HDC dc, const char* s) {
+  return LOWORD(GetTextExtent(dc, s, static_cast<int>(std::strlen(s))));
+}
 
 // The bounding box of the pixels that are not `paper`.
 RECT ink_box(const ColorDc& dc, int w, int h, uint32_t paper = kPaper) {
@@ -95,9 +97,12 @@ TEST(GdiText, TextOutDrawsInTextColourOverTheBackgroundWhenOpaque) {
       for (int x = 0; x < 80; ++x) {
         uint32_t p = dc.at(x, y);
         bool inside = x >= 5 && x < 5 + w && y >= 4 && y < 4 + h;
-        if (!inside) ASSERT_EQ(p, kPaper) << "outside the text's cell at " << x << "," << y;
-        else if (p == 0x0000FF) ++ink;
-        else ASSERT_EQ(p, mode == OPAQUE ? 0xFFFF00u : kPaper) << "no anti-aliasing: only ink and background";
+        if (!inside)
+          ASSERT_EQ(p, kPaper) << "outside the text's cell at " << x << "," << y;
+        else if (p == 0x0000FF)
+          ++ink;
+        else
+          ASSERT_EQ(p, mode == OPAQUE ? 0xFFFF00u : kPaper) << "no anti-aliasing: only ink and background";
       }
     EXPECT_GT(ink, 20);
   }
@@ -168,11 +173,16 @@ TEST(GdiText, DrawTextAlignsAndMeasures) {
     EXPECT_EQ(h, tm.tmHeight);
     RECT ink = ink_box(dc, 120, 60);
     int w = width_of(dc.dc, "Trip out mode");
-    if (row.format & DT_CENTER) EXPECT_NEAR((ink.left + ink.right) / 2.0, 60, 2 + (100 - w) % 2);
-    else if (row.format & DT_RIGHT) EXPECT_NEAR(ink.right, 110, 2);
-    else EXPECT_NEAR(ink.left, 10, 2);
-    if (row.format & DT_VCENTER) EXPECT_GT(ink.top, 10 + (40 - tm.tmHeight) / 2 - 1);
-    else EXPECT_LT(ink.top, 10 + tm.tmAscent);
+    if (row.format & DT_CENTER)
+      EXPECT_NEAR((ink.left + ink.right) / 2.0, 60, 2 + (100 - w) % 2);
+    else if (row.format & DT_RIGHT)
+      EXPECT_NEAR(ink.right, 110, 2);
+    else
+      EXPECT_NEAR(ink.left, 10, 2);
+    if (row.format & DT_VCENTER)
+      EXPECT_GT(ink.top, 10 + (40 - tm.tmHeight) / 2 - 1);
+    else
+      EXPECT_LT(ink.top, 10 + tm.tmAscent);
     EXPECT_LE(ink.right, 110);
     SelectObject(dc.dc, GetStockObject(SYSTEM_FONT));
   }

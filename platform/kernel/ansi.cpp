@@ -20,10 +20,10 @@ constexpr std::array<unsigned char, 256> make_upper_table() {
   for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 'a' + 'A');
   for (int c = 0xE0; c <= 0xFE; ++c)
     if (c != 0xF7) t[c] = static_cast<unsigned char>(c - 0x20);  // à..þ -> À..Þ, but not ÷
-  t[0x9A] = 0x8A;  // š -> Š
-  t[0x9C] = 0x8C;  // œ -> Œ
-  t[0x9E] = 0x8E;  // ž -> Ž
-  t[0xFF] = 0x9F;  // ÿ -> Ÿ
+  t[0x9A] = 0x8A;                                                // š -> Š
+  t[0x9C] = 0x8C;                                                // œ -> Œ
+  t[0x9E] = 0x8E;                                                // ž -> Ž
+  t[0xFF] = 0x9F;                                                // ÿ -> Ÿ
   return t;
 }
 
@@ -31,7 +31,9 @@ constexpr std::array<unsigned char, 256> kUpper = make_upper_table();
 
 }  // namespace
 
-unsigned char ansi_upper(unsigned char c) { return kUpper[c]; }
+unsigned char ansi_upper(unsigned char c) {
+  return kUpper[c];
+}
 
 int ansi_compare_nocase(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -49,12 +51,18 @@ int ansi_compare_nocase(std::string_view a, std::string_view b) {
 using platform::kernel::ansi_compare_nocase;
 
 namespace {
-std::string_view text_or_empty(LPCSTR s) { return s ? std::string_view(s) : std::string_view(); }
-int sign(int v) { return (v > 0) - (v < 0); }
+std::string_view text_or_empty(LPCSTR s) {
+  return s ? std::string_view(s) : std::string_view();
+}
+int sign(int v) {
+  return (v > 0) - (v < 0);
+}
 }  // namespace
 
 // The length of a text in bytes; 0 for a null pointer, as Windows gives.
-int WINAPI lstrlen(LPCSTR text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+int WINAPI lstrlen(LPCSTR text) {
+  return text ? static_cast<int>(std::strlen(text)) : 0;
+}
 
 // Compares two texts with regard to case (-1, 0, 1); a null pointer counts as the empty text.
 int WINAPI lstrcmp(LPCSTR a, LPCSTR b) {
@@ -63,7 +71,9 @@ int WINAPI lstrcmp(LPCSTR a, LPCSTR b) {
 }
 
 // Compares two texts without regard to case by code page 1252 (-1, 0, 1); null counts as empty.
-int WINAPI lstrcmpi(LPCSTR a, LPCSTR b) { return ansi_compare_nocase(text_or_empty(a), text_or_empty(b)); }
+int WINAPI lstrcmpi(LPCSTR a, LPCSTR b) {
+  return ansi_compare_nocase(text_or_empty(a), text_or_empty(b));
+}
 
 // Copies a text with its terminating zero and returns the destination; null when either is null.
 LPSTR WINAPI lstrcpy(LPSTR dest, LPCSTR src) {
@@ -77,8 +87,10 @@ LPSTR WINAPI lstrcpy(LPSTR dest, LPCSTR src) {
 LPSTR WINAPI AnsiUpper(LPSTR text) {
   auto value = reinterpret_cast<uintptr_t>(text);
   if (value >> 16 == 0) {
-    return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(platform::kernel::ansi_upper(static_cast<unsigned char>(value))));
+    return reinterpret_cast<LPSTR>(
+        static_cast<uintptr_t>(platform::kernel::ansi_upper(static_cast<unsigned char>(value))));
   }
-  for (char* p = text; *p; ++p) *p = static_cast<char>(platform::kernel::ansi_upper(static_cast<unsigned char>(*p)));
+  for (char* p = text; *p; ++p)
+    *p = static_cast<char>(platform::kernel::ansi_upper(static_cast<unsigned char>(*p)));
   return text;
 }

@@ -12,6 +12,8 @@ unsigned char ansi_upper(unsigned char c);
 
 // Compares by the upper-cased code values: <0, 0 or >0, as lstrcmpi orders them.
 int ansi_compare_nocase(std::string_view a, std::string_view b);
-inline bool ansi_equal_nocase(std::string_view a, std::string_view b) { return ansi_compare_nocase(a, b) == 0; }
+inline bool ansi_equal_nocase(std::string_view a, std::string_view b) {
+  return ansi_compare_nocase(a, b) == 0;
+}
 
 }  // namespace platform::kernel

@@ -41,14 +41,10 @@ TEST(Lstrcmpi, ComparesWithoutRegardToCase) {
     int sign;
   };
   const Row rows[] = {
-      {"/s", "/S", 0},
-      {"abc", "ABC", 0},
-      {"\xE9t\xE9", "\xC9T\xC9", 0},  // été / ÉTÉ
-      {"\xFF", "\x9F", 0},            // ÿ / Ÿ
-      {"\xF7", "\xD7", 1},            // ÷ is not a lower-case ×
-      {"/s ", "/s", 1},
-      {"", "a", -1},
-      {"abd", "ABC", 1},
+      {"/s", "/S", 0},     {"abc", "ABC", 0}, {"\xE9t\xE9", "\xC9T\xC9", 0},  // été / ÉTÉ
+      {"\xFF", "\x9F", 0},                                                    // ÿ / Ÿ
+      {"\xF7", "\xD7", 1},                                                    // ÷ is not a lower-case ×
+      {"/s ", "/s", 1},    {"", "a", -1},     {"abd", "ABC", 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.a) + " vs " + r.b);

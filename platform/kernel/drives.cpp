@@ -21,9 +21,13 @@
 namespace platform::kernel {
 namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+  return c == '\\' || c == '/';
+}
 
-bool is_drive_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_drive_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 std::string drive_root(char letter) {
   char upper = static_cast<char>(letter & ~0x20);
@@ -40,7 +44,9 @@ std::string join(const std::string& dir, std::string_view name) {
   return out;
 }
 
-int64_t nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+int64_t nanoseconds(const timespec& t) {
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 // A directory's listing is used again while the directory's identity, mtime and ctime are unchanged
 // and those times lie further back than a file time's granularity before the listing was taken: a
@@ -49,8 +55,8 @@ int64_t nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 +
 bool listing_stands(const DirectoryListing& l, const struct stat& st) {
   const int64_t modified = nanoseconds(st.st_mtim), changed = nanoseconds(st.st_ctim);
   const int64_t granularity = (st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0) ? 3000000000 : 100000000;
-  return l.device == st.st_dev && l.inode == st.st_ino && l.modified_ns == modified && l.changed_ns == changed &&
-         std::max(modified, changed) < l.listed_ns - granularity;
+  return l.device == st.st_dev && l.inode == st.st_ino && l.modified_ns == modified &&
+         l.changed_ns == changed && std::max(modified, changed) < l.listed_ns - granularity;
 }
 
 // Lists `dir` (whose state is `st`) afresh and keeps the listing, its names in byte order; null
@@ -60,7 +66,8 @@ const DirectoryListing* list_directory(const std::string& dir, const struct stat
   listings.erase(dir);
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  DirectoryListing fresh{st.st_dev, st.st_ino, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), nanoseconds(now), {}};
+  DirectoryListing fresh{st.st_dev,        st.st_ino, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim),
+                         nanoseconds(now), {}};
   std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
   if (!d) return nullptr;
   while (dirent* e = readdir(d.get())) fresh.names.emplace_back(e->d_name);
@@ -77,7 +84,8 @@ std::string match_component(const std::string& dir, std::string_view name) {
   const std::map<std::string, DirectoryListing>& listings = current().kernel->core.listings;
   auto kept = listings.find(dir);
   struct stat st;
-  const bool stood = kept != listings.end() && ::stat(dir.c_str(), &st) == 0 && listing_stands(kept->second, st);
+  const bool stood =
+      kept != listings.end() && ::stat(dir.c_str(), &st) == 0 && listing_stands(kept->second, st);
   const DirectoryListing* listing = stood ? &kept->second : nullptr;
   if (!listing) {
     if (lstat(join(dir, name).c_str(), &st) == 0) return std::string(name);
@@ -148,7 +156,9 @@ std::optional<std::string> host_path(std::string_view path) {
   return out;
 }
 
-std::string windows_directory() { return host_path(kWindowsDirectoryDos).value_or(std::string()); }
+std::string windows_directory() {
+  return host_path(kWindowsDirectoryDos).value_or(std::string());
+}
 
 void set_drive(char letter, std::string host_dir) {
   if (!is_drive_letter(letter)) return;

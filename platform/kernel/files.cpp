@@ -32,7 +32,9 @@ constexpr UINT kAccessDenied = 5;
 constexpr int16_t kFirstHandle = 5;  // 0-4 are DOS's standard handles
 constexpr int16_t kLastHandle = 255;
 
-FileState& files() { return current().kernel->core.files; }
+FileState& files() {
+  return current().kernel->core.files;
+}
 
 int fd_of(HFILE file) {
   auto it = files().open.find(file);
@@ -41,11 +43,15 @@ int fd_of(HFILE file) {
 
 UINT dos_error(int err) {
   switch (err) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
     case EMFILE:
-    case ENFILE: return kTooManyFiles;
-    default: return kAccessDenied;
+    case ENFILE:
+      return kTooManyFiles;
+    default:
+      return kAccessDenied;
   }
 }
 
@@ -101,7 +107,9 @@ using namespace platform::kernel;
 // Opens a file for reading, writing or both (READ, WRITE, READ_WRITE; sharing bits are accepted and
 // ignored). HFILE_ERROR when it is missing or is not a regular file. A bare name is found in the
 // current directory, as DOS found it.
-HFILE WINAPI _lopen(LPCSTR path, int mode) { return open_path(path, mode).handle; }
+HFILE WINAPI _lopen(LPCSTR path, int mode) {
+  return open_path(path, mode).handle;
+}
 
 // Opens a file as OpenFile(OF_READ/OF_WRITE/OF_READWRITE) does and fills `ofs`: nErrCode 2 for a
 // missing file, 3 for a missing directory, 5 for what cannot be opened as a file. A bare name is
@@ -120,7 +128,8 @@ HFILE WINAPI OpenFile(LPCSTR path, LPOFSTRUCT ofs, UINT style) {
   std::string name = path;
   OpenResult r = open_path(name.c_str(), style);
   if (r.handle == HFILE_ERROR && r.error == kFileNotFound && !has_separator_or_drive(name)) {
-    for (std::string dir : {std::string(kWindowsDirectoryDos), std::string(kWindowsDirectoryDos) + "\\SYSTEM"}) {
+    for (std::string dir :
+         {std::string(kWindowsDirectoryDos), std::string(kWindowsDirectoryDos) + "\\SYSTEM"}) {
       std::string candidate = dir + "\\" + name;
       OpenResult again = open_path(candidate.c_str(), style);
       if (again.handle != HFILE_ERROR) {

@@ -15,8 +15,8 @@
 namespace platform::kernel {
 namespace {
 
-using testing::TempPlatform;
 using testing::read_file;
+using testing::TempPlatform;
 using testing::write_file;
 namespace fs = std::filesystem;
 
@@ -39,7 +39,7 @@ TEST(Drives, DosPathsMatchComponentsWithoutRegardToCase) {
       {"C:\\..\\..\\windows\\lark.bmp", c + "/WINDOWS/LARK.BMP"},  // never above the drive's root
       {"C:\\WINDOWS\\NEW.INI", c + "/WINDOWS/NEW.INI"},            // not there yet: as given
       {"C:\\nodir\\x.bmp", c + "/nodir/x.bmp"},
-      {"/etc/hostname", "/etc/hostname"},                           // host paths as they stand
+      {"/etc/hostname", "/etc/hostname"},  // host paths as they stand
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.path);
@@ -124,12 +124,9 @@ TEST(Files, OpenFileFailsCleanlyOnWhatIsNoFile) {
     UINT err;
   };
   const Row rows[] = {
-      {"C:\\MISSING.BMP", 2},
-      {"C:\\NODIR\\MISSING.BMP", 3},
-      {"C:\\DIR", 5},
-      {"C:\\FIFO", 5},
-      {"/dev/null", 5},
-      {"/dev/zero", 5},
+      {"C:\\MISSING.BMP", 2}, {"C:\\NODIR\\MISSING.BMP", 3},
+      {"C:\\DIR", 5},         {"C:\\FIFO", 5},
+      {"/dev/null", 5},       {"/dev/zero", 5},
       {"Q:\\X.BMP", 3},
   };
   for (const Row& r : rows) {

@@ -11,8 +11,8 @@ namespace kernel {
 struct State {
   explicit State(Platform& p) : platform(p) {}
   Platform& platform;
-  CoreState core;        // memory, files, drives, profiles, procedure instances
-  ModuleState modules;   // modules, libraries, resources
+  CoreState core;       // memory, files, drives, profiles, procedure instances
+  ModuleState modules;  // modules, libraries, resources
 };
 
 }  // namespace kernel

@@ -14,7 +14,9 @@
 namespace platform::kernel {
 namespace {
 
-MemoryState& memory() { return current().kernel->core.memory; }
+MemoryState& memory() {
+  return current().kernel->core.memory;
+}
 
 // New storage of `bytes`, zeroed when `zero`; empty when the budget or the host refuses.
 BlockStorage allocate(size_t bytes, bool zero) {
@@ -66,11 +68,21 @@ BOOL unlock_block(HandleTable<MemoryBlock>& table, uint16_t h) {
 
 }  // namespace
 
-void set_memory_budget(uint64_t bytes) { memory().budget = bytes; }
-uint64_t memory_budget() { return memory().budget; }
-uint64_t memory_in_use() { return memory().used; }
-size_t live_global_blocks() { return memory().globals.count(); }
-size_t live_local_blocks() { return memory().locals.count(); }
+void set_memory_budget(uint64_t bytes) {
+  memory().budget = bytes;
+}
+uint64_t memory_budget() {
+  return memory().budget;
+}
+uint64_t memory_in_use() {
+  return memory().used;
+}
+size_t live_global_blocks() {
+  return memory().globals.count();
+}
+size_t live_local_blocks() {
+  return memory().locals.count();
+}
 
 std::optional<size_t> block_bytes_from(const void* pointer) {
   Platform* p = current_or_null();
@@ -104,7 +116,8 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
   MemoryBlock* b = memory().globals.get(mem.value);
   if (!b) return HGLOBAL();
   if (flags & GMEM_MODIFY) {
-    b->flags = (b->flags & ~(GMEM_MOVEABLE | GMEM_DISCARDABLE)) | (flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE));
+    b->flags =
+        (b->flags & ~(GMEM_MOVEABLE | GMEM_DISCARDABLE)) | (flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE));
     return mem;
   }
   if (bytes == 0) return HGLOBAL();  // discarding is not supported: no block here is discardable
@@ -127,13 +140,19 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
 }
 
 // Locks a global block and gives its address; the lock count goes up. Null for a stale handle.
-void FAR* WINAPI GlobalLock(HGLOBAL mem) { return lock_block(memory().globals, mem.value); }
+void FAR* WINAPI GlobalLock(HGLOBAL mem) {
+  return lock_block(memory().globals, mem.value);
+}
 
 // Lowers the lock count; nonzero while the block stays locked, 0 when it is unlocked (or unknown).
-BOOL WINAPI GlobalUnlock(HGLOBAL mem) { return unlock_block(memory().globals, mem.value); }
+BOOL WINAPI GlobalUnlock(HGLOBAL mem) {
+  return unlock_block(memory().globals, mem.value);
+}
 
 // Frees a global block: 0 on success, the handle itself when it is unknown or still locked.
-HGLOBAL WINAPI GlobalFree(HGLOBAL mem) { return HGLOBAL(free_block(memory().globals, mem.value)); }
+HGLOBAL WINAPI GlobalFree(HGLOBAL mem) {
+  return HGLOBAL(free_block(memory().globals, mem.value));
+}
 
 // The block's size in bytes; 0 for a stale handle.
 DWORD WINAPI GlobalSize(HGLOBAL mem) {
@@ -149,13 +168,21 @@ UINT WINAPI GlobalFlags(HGLOBAL mem) {
 }
 
 // Allocates a local block; 0 for a size of 0 or when memory is exhausted.
-HLOCAL WINAPI LocalAlloc(UINT flags, UINT bytes) { return HLOCAL(alloc_block(memory().locals, flags, bytes)); }
+HLOCAL WINAPI LocalAlloc(UINT flags, UINT bytes) {
+  return HLOCAL(alloc_block(memory().locals, flags, bytes));
+}
 
 // Frees a local block: 0 on success, the handle when it is unknown or still locked.
-HLOCAL WINAPI LocalFree(HLOCAL mem) { return HLOCAL(free_block(memory().locals, mem.value)); }
+HLOCAL WINAPI LocalFree(HLOCAL mem) {
+  return HLOCAL(free_block(memory().locals, mem.value));
+}
 
 // Locks a local block and gives its address; null for a stale handle.
-void NEAR* WINAPI LocalLock(HLOCAL mem) { return lock_block(memory().locals, mem.value); }
+void NEAR* WINAPI LocalLock(HLOCAL mem) {
+  return lock_block(memory().locals, mem.value);
+}
 
 // Lowers the lock count; nonzero while the block stays locked.
-BOOL WINAPI LocalUnlock(HLOCAL mem) { return unlock_block(memory().locals, mem.value); }
+BOOL WINAPI LocalUnlock(HLOCAL mem) {
+  return unlock_block(memory().locals, mem.value);
+}

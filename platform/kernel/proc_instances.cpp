@@ -10,10 +10,14 @@
 
 namespace platform::kernel {
 namespace {
-CoreState& core() { return current().kernel->core; }
+CoreState& core() {
+  return current().kernel->core;
+}
 }  // namespace
 
-void fail_proc_instances(bool fail) { core().fail_proc_instances = fail; }
+void fail_proc_instances(bool fail) {
+  core().fail_proc_instances = fail;
+}
 
 size_t live_proc_instances() {
   size_t n = 0;

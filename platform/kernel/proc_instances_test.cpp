@@ -8,7 +8,9 @@
 namespace platform::kernel {
 namespace {
 
-LRESULT CALLBACK some_proc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT CALLBACK some_proc(HWND, UINT, WPARAM, LPARAM) {
+  return 0;
+}
 
 TEST(ProcInstances, SameProcedureCountedUntilFreed) {
   testing::TempPlatform tp;

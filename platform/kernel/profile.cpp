@@ -21,7 +21,9 @@ namespace {
 
 constexpr size_t kMaxProfileBytes = size_t(16) << 20;
 
-bool is_bare_name(std::string_view file) { return file.find_first_of("\\/:") == std::string_view::npos; }
+bool is_bare_name(std::string_view file) {
+  return file.find_first_of("\\/:") == std::string_view::npos;
+}
 
 // Closes a descriptor when it goes out of scope.
 struct Fd {
@@ -200,9 +202,12 @@ std::optional<std::string> check_key(std::string_view key) {
   return std::nullopt;
 }
 
-std::optional<std::string> check_value(std::string_view value) { return check_no_line_break(value, "the value"); }
+std::optional<std::string> check_value(std::string_view value) {
+  return check_no_line_break(value, "the value");
+}
 
-bool write_value(std::string_view file, std::string_view section, std::string_view key, std::string_view value) {
+bool write_value(std::string_view file, std::string_view section, std::string_view key,
+                 std::string_view value) {
   if (check_section(section) || check_key(key) || check_value(value)) return false;
   return modify(
       file,
@@ -215,11 +220,13 @@ bool write_value(std::string_view file, std::string_view section, std::string_vi
 }
 
 bool delete_key(std::string_view file, std::string_view section, std::string_view key) {
-  return modify(file, [&](ProfileText& t) { return t.erase_key(section, key); }, false);
+  return modify(
+      file, [&](ProfileText& t) { return t.erase_key(section, key); }, false);
 }
 
 bool delete_section(std::string_view file, std::string_view section) {
-  return modify(file, [&](ProfileText& t) { return t.erase_section(section); }, false);
+  return modify(
+      file, [&](ProfileText& t) { return t.erase_section(section); }, false);
 }
 
 }  // namespace platform::kernel::profile

@@ -32,7 +32,8 @@ std::optional<std::string> check_value(std::string_view value);
 
 // Writes an entry, creating the file, the section or the key as needed; for a bare name, the Windows
 // directory too. False when the file cannot be read or written or an argument fails its check.
-bool write_value(std::string_view file, std::string_view section, std::string_view key, std::string_view value);
+bool write_value(std::string_view file, std::string_view section, std::string_view key,
+                 std::string_view value);
 // Removes an entry or a whole section; true also when there was nothing to remove.
 bool delete_key(std::string_view file, std::string_view section, std::string_view key);
 bool delete_section(std::string_view file, std::string_view section);

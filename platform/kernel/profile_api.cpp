@@ -106,7 +106,7 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultTex
 BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section && !key && !value) return TRUE;
   if (!section || !file) return FALSE;
-  bool ok = !key ? profile::delete_section(file, section)
+  bool ok = !key     ? profile::delete_section(file, section)
             : !value ? profile::delete_key(file, section, key)
                      : profile::write_value(file, section, key, value);
   if (!ok) return FALSE;

@@ -14,8 +14,8 @@
 namespace platform::kernel {
 namespace {
 
-using testing::TempPlatform;
 using testing::read_file;
+using testing::TempPlatform;
 using testing::write_file;
 namespace fs = std::filesystem;
 
@@ -36,7 +36,8 @@ const std::string kControlIni =
     "[ScreenSaver.Wavelark]\r\n"
     "TripOut=1\r\n";
 
-std::string get(const char* section, const char* key, const char* def, int size, const char* file, int* count) {
+std::string get(const char* section, const char* key, const char* def, int size, const char* file,
+                int* count) {
   std::string buf(static_cast<size_t>(size) + 8, '#');
   *count = GetPrivateProfileString(section, key, def, buf.data(), size, file);
   return buf.substr(0, static_cast<size_t>(size));
@@ -65,22 +66,28 @@ TEST(ProfileRead, WindowsBehaviours) {
       {"exact", "Desktop", "Pattern", "d", 64, "control.ini", "(None)", 6},
       {"case of section and key", "SCREENSAVER.WAVELARK", "speed", "d", 64, "CONTROL.INI", "20", 2},
       {"blanks trimmed", "ScreenSaver.Wavelark", "  Speed ", "d", 64, "control.ini", "20", 2},
-      {"truncated to size - 1", "ScreenSaver.Wavelark", "LogoFile", "d", 5, "control.ini", std::string("C:\\P\0", 5), 4},
+      {"truncated to size - 1", "ScreenSaver.Wavelark", "LogoFile", "d", 5, "control.ini",
+       std::string("C:\\P\0", 5), 4},
       {"size 1", "ScreenSaver.Wavelark", "LogoFile", "d", 1, "control.ini", std::string("\0", 1), 0},
-      {"empty value is no default", "ScreenSaver.Wavelark", "Empty", "d", 64, "control.ini", std::string("\0", 1), 0},
+      {"empty value is no default", "ScreenSaver.Wavelark", "Empty", "d", 64, "control.ini",
+       std::string("\0", 1), 0},
       {"missing key", "ScreenSaver.Wavelark", "Sound", "dflt", 64, "control.ini", "dflt", 4},
       {"commented key", "ScreenSaver.Wavelark", ";Sound", "dflt", 64, "control.ini", "dflt", 4},
       {"line without '='", "ScreenSaver.Wavelark", "NoEquals line", "dflt", 64, "control.ini", "dflt", 4},
-      {"first of duplicate sections", "ScreenSaver.Wavelark", "TripOut", "dflt", 64, "control.ini", "dflt", 4},
+      {"first of duplicate sections", "ScreenSaver.Wavelark", "TripOut", "dflt", 64, "control.ini", "dflt",
+       4},
       {"missing section", "Nothing", "Speed", "dflt", 64, "control.ini", "dflt", 4},
       {"null default", "Nothing", "Speed", nullptr, 64, "control.ini", std::string("\0", 1), 0},
       {"default truncated", "Nothing", "Speed", "abcdef", 4, "control.ini", std::string("abc\0", 4), 3},
       {"missing file", "Desktop", "Pattern", "dflt", 64, "other.ini", "dflt", 4},
       {"path to the file", "Desktop", "Pattern", "d", 64, "C:\\windows\\Control.INI", "(None)", 6},
-      {"key list", "screensaver.wavelark", nullptr, "d", 64, "control.ini", list({"Speed", "Gravity", "LogoFile", "Empty"}), 29},
-      {"key list cut: two zeros", "screensaver.wavelark", nullptr, "d", 10, "control.ini", list({"Speed", "Gr"}), 8},
+      {"key list", "screensaver.wavelark", nullptr, "d", 64, "control.ini",
+       list({"Speed", "Gravity", "LogoFile", "Empty"}), 29},
+      {"key list cut: two zeros", "screensaver.wavelark", nullptr, "d", 10, "control.ini",
+       list({"Speed", "Gr"}), 8},
       {"key list of a missing section", "none", nullptr, "d", 4, "control.ini", list({}), 0},
-      {"section list", nullptr, nullptr, "d", 64, "control.ini", list({"Desktop", "ScreenSaver.Wavelark", "screensaver"}), 41},
+      {"section list", nullptr, nullptr, "d", 64, "control.ini",
+       list({"Desktop", "ScreenSaver.Wavelark", "screensaver"}), 41},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -133,11 +140,14 @@ TEST(ProfileInt, LeadingDecimalDigitsAsSixteenBits) {
     UINT want;
   };
   const Row rows[] = {
-      {"20", 77, 20},        {"65535", 77, 65535}, {"65533", 77, 65533}, {"-3", 77, 65533},
-      {"65536", 77, 0},      {"70000", 77, 4464},  {"12abc", 77, 12},    {"abc", 77, 0},
-      {"", 77, 0},           {"+5", 77, 0},        {"0x10", 77, 0},      {"-0", 77, 0},
-      {"007", 77, 7},        {"99999999999999999999", 77, 65535 & 0}, {nullptr, 77, 77},
-      {nullptr, -1, 65535},
+      {"20", 77, 20},       {"65535", 77, 65535},
+      {"65533", 77, 65533}, {"-3", 77, 65533},
+      {"65536", 77, 0},     {"70000", 77, 4464},
+      {"12abc", 77, 12},    {"abc", 77, 0},
+      {"", 77, 0},          {"+5", 77, 0},
+      {"0x10", 77, 0},      {"-0", 77, 0},
+      {"007", 77, 7},       {"99999999999999999999", 77, 65535 & 0},
+      {nullptr, 77, 77},    {nullptr, -1, 65535},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.value ? r.value : "(missing)");
@@ -170,8 +180,8 @@ TEST(ProfileWrite, EditsKeepEveryOtherByte) {
        other + "[Last]\r\nk=v\r\n\r\n[New]\r\na=b\r\n"},
       {"new section into a file without final newline", "[Last]\nk=v", "New", "a", "b",
        "[Last]\nk=v\n\n[New]\na=b\n"},
-      {"replaces a value in place, keeping the key's spelling", other + "[S]\r\n  SPEED =  20 \r\nz=1\r\n", "s",
-       "speed", "30", other + "[S]\r\n  SPEED=30\r\nz=1\r\n"},
+      {"replaces a value in place, keeping the key's spelling", other + "[S]\r\n  SPEED =  20 \r\nz=1\r\n",
+       "s", "speed", "30", other + "[S]\r\n  SPEED=30\r\nz=1\r\n"},
       {"new key behind the section's last entry", "[S]\r\na=1\r\n\r\n" + other, "S", "b", "2",
        "[S]\r\na=1\r\nb=2\r\n\r\n" + other},
       {"LF endings kept", "[S]\nA=1\n[T]\nB=2\n", "S", "C", "3", "[S]\nA=1\nC=3\n[T]\nB=2\n"},
@@ -182,9 +192,11 @@ TEST(ProfileWrite, EditsKeepEveryOtherByte) {
        std::string("[O]\r\nq=\0\1\r\n[S]\r\nA=2\r\n", 21)},
       {"a null value deletes the key", other + "[S]\r\nA=1\r\nB=2\r\n", "S", "a", nullptr,
        other + "[S]\r\nB=2\r\n"},
-      {"a null key deletes the section", "[S]\r\nA=1\r\n\r\n[T]\r\n" + other, "s", nullptr, nullptr, "[T]\r\n" + other},
+      {"a null key deletes the section", "[S]\r\nA=1\r\n\r\n[T]\r\n" + other, "s", nullptr, nullptr,
+       "[T]\r\n" + other},
       {"comments above the next section stay", "[S]\r\nA=1\r\n\r\n" + other, "s", nullptr, nullptr, other},
-      {"every duplicate section goes", "[S]\r\nA=1\r\n[T]\r\n[s]\r\nB=1\r\n", "S", nullptr, nullptr, "[T]\r\n"},
+      {"every duplicate section goes", "[S]\r\nA=1\r\n[T]\r\n[s]\r\nB=1\r\n", "S", nullptr, nullptr,
+       "[T]\r\n"},
       {"new key before comments that end the section", "[S]\r\na=1\r\n; about T\r\n[T]\r\n", "S", "b", "2",
        "[S]\r\na=1\r\nb=2\r\n; about T\r\n[T]\r\n"},
       {"deleting what is missing changes nothing", other, "S", "A", nullptr, other},
@@ -217,7 +229,8 @@ TEST(ProfileWrite, RefusesTextsThatWouldAddEntries) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    EXPECT_FALSE(WritePrivateProfileString(r.section, r.key, r.value, std::string(r.name) == "no file" ? nullptr : "control.ini"));
+    EXPECT_FALSE(WritePrivateProfileString(r.section, r.key, r.value,
+                                           std::string(r.name) == "no file" ? nullptr : "control.ini"));
     EXPECT_EQ(read_file(tp.windows() / "control.ini"), before);
   }
 }
@@ -250,7 +263,8 @@ TEST(ProfileWrite, NeverReplacesWhatIsNoRegularFile) {
     EXPECT_FALSE(WritePrivateProfileString("S", nullptr, nullptr, file));
   }
   EXPECT_TRUE(fs::is_directory(tp.windows() / "dir.ini"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(tp.windows()), fs::directory_iterator()), 1) << "no lock file made";
+  EXPECT_EQ(std::distance(fs::directory_iterator(tp.windows()), fs::directory_iterator()), 1)
+      << "no lock file made";
   EXPECT_FALSE(fs::exists(tp.drive_c().parent_path() / ("." + tp.drive_c().filename().string() + ".lock")));
 }
 
@@ -278,8 +292,11 @@ TEST(ProfileWrite, TracesEachWriteAndHidesPasswords) {
   ASSERT_FALSE(WritePrivateProfileString("S", "A=B", "x", "control.ini"));
   const auto& lines = tp.platform().trace.lines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "t=0 profile-write file=\"control.ini\" section=\"ScreenSaver.Wavelark\" key=\"Speed\" value=\"50\"");
-  EXPECT_EQ(lines[1], "t=0 profile-write file=\"control.ini\" section=\"ScreenSaver\" key=\"PASSWORD\" value=<hidden>");
+  EXPECT_EQ(
+      lines[0],
+      "t=0 profile-write file=\"control.ini\" section=\"ScreenSaver.Wavelark\" key=\"Speed\" value=\"50\"");
+  EXPECT_EQ(lines[1],
+            "t=0 profile-write file=\"control.ini\" section=\"ScreenSaver\" key=\"PASSWORD\" value=<hidden>");
   EXPECT_EQ(lines[1].find("kiC"), std::string::npos);
 }
 
@@ -306,7 +323,8 @@ TEST(ProfileWrite, TwoProcessesWritingAtOnceLoseNothing) {
       int failures = 0;
       for (int i = 0; i < kKeys; ++i) {
         std::string key = "P" + std::to_string(c) + "K" + std::to_string(i);
-        if (!WritePrivateProfileString(c ? "Second" : "First", key.c_str(), std::to_string(i).c_str(), "control.ini"))
+        if (!WritePrivateProfileString(c ? "Second" : "First", key.c_str(), std::to_string(i).c_str(),
+                                       "control.ini"))
           ++failures;
       }
       ::_exit(failures ? 1 : 0);

@@ -11,7 +11,9 @@ namespace {
 
 // A stray CR (a CRLF file that went through a text-mode copy ends its lines in CR CR LF) is as
 // invisible as a blank.
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -31,7 +33,9 @@ std::string_view trim_blanks(std::string_view text) {
   return text;
 }
 
-ProfileText::ProfileText(std::string bytes) : m_bytes(std::move(bytes)) { parse(); }
+ProfileText::ProfileText(std::string bytes) : m_bytes(std::move(bytes)) {
+  parse();
+}
 
 void ProfileText::parse() {
   m_lines.clear();
@@ -112,7 +116,9 @@ std::optional<std::string> ProfileText::value(std::string_view section, std::str
   return std::nullopt;
 }
 
-bool ProfileText::has_section(std::string_view section) const { return find_section(section) != m_lines.size(); }
+bool ProfileText::has_section(std::string_view section) const {
+  return find_section(section) != m_lines.size();
+}
 
 std::vector<std::string> ProfileText::keys(std::string_view section) const {
   std::vector<std::string> out;

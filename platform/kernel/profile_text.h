@@ -6,10 +6,10 @@
 // Reading follows Windows: a section starts at a line "[name]" (blanks around the name dropped; a
 // line without the closing ']' names the rest of it), an entry is a line "key=value" inside a
 // section with blanks (spaces, tabs, stray CRs) trimmed around key and value, sections and keys
-// are matched without regard to case (code page 1252), the first of duplicates wins. Lines whose first non-blank character is ';'
-// are comments; lines without '=' are kept but are no entries; entries before the first section
-// belong to none. A UTF-8 byte order mark at the start is skipped, a NUL byte ends a line's meaning
-// (the rest of that line is kept, not read), a missing newline at the end is fine.
+// are matched without regard to case (code page 1252), the first of duplicates wins. Lines whose first
+// non-blank character is ';' are comments; lines without '=' are kept but are no entries; entries before the
+// first section belong to none. A UTF-8 byte order mark at the start is skipped, a NUL byte ends a line's
+// meaning (the rest of that line is kept, not read), a missing newline at the end is fine.
 
 #include <optional>
 #include <string>
@@ -34,8 +34,8 @@ class ProfileText {
 
   // Sets `key` in `section` to `value`: the existing entry's line is rewritten (its indentation and
   // key spelling kept), a new entry goes behind the section's last line that is neither blank nor a
-  // comment, a new section to the end of the file behind a blank line. The caller has checked that no argument holds a line
-  // break, the section no ']' and the key no '='.
+  // comment, a new section to the end of the file behind a blank line. The caller has checked that no
+  // argument holds a line break, the section no ']' and the key no '='.
   void set(std::string_view section, std::string_view key, std::string_view value);
   // Removes the key's entries from the section; false when there was none.
   bool erase_key(std::string_view section, std::string_view key);
@@ -50,8 +50,8 @@ class ProfileText {
     size_t content_end = 0;  // end of its text, before the line ending
     size_t next = 0;         // first byte of the following line
     Kind kind = Kind::Other;
-    bool blank = true;       // nothing but blanks
-    bool comment = false;    // its first non-blank character is ';'
+    bool blank = true;                      // nothing but blanks
+    bool comment = false;                   // its first non-blank character is ';'
     size_t name_begin = 0, name_end = 0;    // section name or key, trimmed
     size_t value_begin = 0, value_end = 0;  // entry value, trimmed
   };

@@ -14,4 +14,6 @@ UINT WINAPI SetErrorMode(UINT mode) {
 }
 
 // Milliseconds since the system started, from the backend's clock (virtual when headless).
-DWORD WINAPI GetTickCount(void) { return platform::current().backend.input->now(); }
+DWORD WINAPI GetTickCount(void) {
+  return platform::current().backend.input->now();
+}

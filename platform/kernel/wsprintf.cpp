@@ -49,8 +49,8 @@ struct Conversion {
 };
 
 // Writes `body` (with an optional `prefix` such as "-" or "0x") padded to the conv's width.
-void emit_field(BoundedOut& out, const Conversion& conv, const char* prefix, const char* body, size_t body_len,
-                size_t leading_zeros) {
+void emit_field(BoundedOut& out, const Conversion& conv, const char* prefix, const char* body,
+                size_t body_len, size_t leading_zeros) {
   size_t prefix_len = std::strlen(prefix);
   size_t total = prefix_len + leading_zeros + body_len;
   size_t padding = conv.width > total ? conv.width - total : 0;
@@ -71,7 +71,8 @@ void emit_field(BoundedOut& out, const Conversion& conv, const char* prefix, con
   }
 }
 
-void emit_number(BoundedOut& out, const Conversion& conv, uint32_t magnitude, bool negative, unsigned base, bool upper) {
+void emit_number(BoundedOut& out, const Conversion& conv, uint32_t magnitude, bool negative, unsigned base,
+                 bool upper) {
   char digits[16];
   size_t n = 0;
   const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -105,10 +106,14 @@ int WINAPI wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
     }
     Conversion conv;
     for (;; ++p) {
-      if (*p == '-') conv.left = true;
-      else if (*p == '0') conv.zero = true;
-      else if (*p == '#') conv.alternate = true;
-      else break;
+      if (*p == '-')
+        conv.left = true;
+      else if (*p == '0')
+        conv.zero = true;
+      else if (*p == '#')
+        conv.alternate = true;
+      else
+        break;
     }
     while (*p >= '0' && *p <= '9') {
       if (conv.width < kWsprintfLimit) conv.width = conv.width * 10 + static_cast<size_t>(*p - '0');
@@ -118,7 +123,8 @@ int WINAPI wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
       conv.has_precision = true;
       ++p;
       while (*p >= '0' && *p <= '9') {
-        if (conv.precision < kWsprintfLimit) conv.precision = conv.precision * 10 + static_cast<size_t>(*p - '0');
+        if (conv.precision < kWsprintfLimit)
+          conv.precision = conv.precision * 10 + static_cast<size_t>(*p - '0');
         ++p;
       }
     }
@@ -132,7 +138,8 @@ int WINAPI wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
     switch (type) {
       case 'd':
       case 'i': {
-        int32_t v = conv.is_long ? static_cast<int32_t>(va_arg(args, int)) : static_cast<int16_t>(va_arg(args, int));
+        int32_t v =
+            conv.is_long ? static_cast<int32_t>(va_arg(args, int)) : static_cast<int16_t>(va_arg(args, int));
         uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
         emit_number(out, conv, magnitude, v < 0, 10, false);
         break;

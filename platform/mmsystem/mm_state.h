@@ -16,9 +16,9 @@ struct State {
   State& operator=(const State&) = delete;
 
   Platform& platform;
-  bool started = false;          // a sound was started and not stopped since
-  uint32_t started_at = 0;       // backend clock (ms) when it started
-  uint32_t duration_ms = 0;      // how long it plays
+  bool started = false;      // a sound was started and not stopped since
+  uint32_t started_at = 0;   // backend clock (ms) when it started
+  uint32_t duration_ms = 0;  // how long it plays
 };
 
 }  // namespace mm

@@ -15,7 +15,9 @@ namespace {
 // but what its RIFF header claims, capped well above any clip a saver carries.
 constexpr uint64_t kMaxImageBytes = 16u << 20;
 
-bool is_playing(const State& s, uint32_t now) { return s.started && now - s.started_at < s.duration_ms; }
+bool is_playing(const State& s, uint32_t now) {
+  return s.started && now - s.started_at < s.duration_ms;
+}
 
 // Stops the sound (the backend is done reading the caller's image when this returns) and forgets it.
 // Returns whether a sound was still audible.

@@ -47,7 +47,9 @@ struct SoundFixture {
   platform::Platform platform;
   platform::ScopedPlatform scope;
 
-  SoundFixture() : platform(platform::Config{}, make_backend(rec)), scope(platform) { platform.trace.clear(); }
+  SoundFixture() : platform(platform::Config{}, make_backend(rec)), scope(platform) {
+    platform.trace.clear();
+  }
 
   static platform::backend::Backend make_backend(Recording& rec) {
     platform::backend::Backend b;
@@ -113,8 +115,20 @@ TEST(SndPlaySound, RefusesWhatItCannotPlay) {
     std::vector<uint8_t> image;
     UINT flags;
   } rows[] = {
-      {"24-bit image", [] { WaveFields s; s.bits = 24; return make_wave(s); }(), kAsyncMemory},
-      {"RIFF size past the 16 MiB bound", [] { auto b = clip(); b[7] = 0x01; b.resize(64); return b; }(),
+      {"24-bit image",
+       [] {
+         WaveFields s;
+         s.bits = 24;
+         return make_wave(s);
+       }(),
+       kAsyncMemory},
+      {"RIFF size past the 16 MiB bound",
+       [] {
+         auto b = clip();
+         b[7] = 0x01;
+         b.resize(64);
+         return b;
+       }(),
        kAsyncMemory},
       {"not a RIFF image", std::vector<uint8_t>(64, 'x'), kAsyncMemory},
       {"a sound by name", {'d', 'i', 'n', 'g', '.', 'w', 'a', 'v', 0}, SND_ASYNC | SND_NODEFAULT},

@@ -5,9 +5,15 @@
 namespace platform::mm {
 namespace {
 
-uint32_t u16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t u32(const uint8_t* p) { return u16(p) | u16(p + 2) << 16; }
-bool is_id(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+uint32_t u16(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+uint32_t u32(const uint8_t* p) {
+  return u16(p) | u16(p + 2) << 16;
+}
+bool is_id(const uint8_t* p, const char* id) {
+  return std::memcmp(p, id, 4) == 0;
+}
 
 constexpr uint16_t kWaveFormatPcm = 1;
 

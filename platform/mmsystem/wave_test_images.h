@@ -15,9 +15,9 @@ struct WaveFields {
   int block_align = -1;  // -1: channels * bits / 8
   uint32_t fmt_size = 16;
   std::vector<uint8_t> data = std::vector<uint8_t>(8, 0x10);
-  bool data_first = false;            // "data" before "fmt "
+  bool data_first = false;  // "data" before "fmt "
   bool with_fmt = true, with_data = true;
-  std::string extra_chunk;            // a chunk of this id and 3 bytes (padded) before the others
+  std::string extra_chunk;  // a chunk of this id and 3 bytes (padded) before the others
 };
 
 inline void put16(std::vector<uint8_t>& b, uint32_t v) {

@@ -10,7 +10,8 @@ void collect_group(State& s, uint16_t handle, std::vector<uint16_t>& out) {
   out.push_back(handle);
   for (uint16_t t : s.top_levels) {
     Window* o = find_window(s, t);
-    if (o && o->owner == handle && std::find(out.begin(), out.end(), t) == out.end()) collect_group(s, t, out);
+    if (o && o->owner == handle && std::find(out.begin(), out.end(), t) == out.end())
+      collect_group(s, t, out);
   }
 }
 
@@ -24,7 +25,8 @@ void restack(State& s, uint16_t handle, bool to_top) {
   std::vector<uint16_t> ordered{handle};
   for (uint16_t t : s.top_levels)
     if (t != handle && std::find(group.begin(), group.end(), t) != group.end()) ordered.push_back(t);
-  std::erase_if(s.top_levels, [&](uint16_t t) { return std::find(group.begin(), group.end(), t) != group.end(); });
+  std::erase_if(s.top_levels,
+                [&](uint16_t t) { return std::find(group.begin(), group.end(), t) != group.end(); });
   const bool topmost = in_topmost_band(s, *w);
   size_t band_start = 0, band_end = s.top_levels.size();
   for (size_t i = 0; i < s.top_levels.size(); ++i) {
@@ -92,8 +94,12 @@ bool in_topmost_band(State& s, const Window& w) {
   return false;
 }
 
-void bring_to_top(State& s, uint16_t window) { restack(s, window, true); }
-void send_to_bottom(State& s, uint16_t window) { restack(s, window, false); }
+void bring_to_top(State& s, uint16_t window) {
+  restack(s, window, true);
+}
+void send_to_bottom(State& s, uint16_t window) {
+  restack(s, window, false);
+}
 
 bool activate_window(State& s, uint16_t window, WORD how, bool force) {
   const uint16_t old = s.active;
@@ -206,7 +212,9 @@ HWND WINAPI SetFocus(HWND window) {
 }
 
 // The window with the keyboard focus, or 0.
-HWND WINAPI GetFocus(void) { return HWND(state().focus); }
+HWND WINAPI GetFocus(void) {
+  return HWND(state().focus);
+}
 
 // Activates a top-level window; returns the window that was active, or 0 when the active window
 // refused to be deactivated.
@@ -220,7 +228,9 @@ HWND WINAPI SetActiveWindow(HWND window) {
 }
 
 // The active top-level window, or 0.
-HWND WINAPI GetActiveWindow(void) { return HWND(state().active); }
+HWND WINAPI GetActiveWindow(void) {
+  return HWND(state().active);
+}
 
 // Activates a top-level window and brings it to the front, as SetActiveWindow does here.
 BOOL WINAPI SetForegroundWindow(HWND window) {
@@ -239,7 +249,11 @@ HWND WINAPI SetCapture(HWND window) {
 }
 
 // Ends the mouse capture.
-void WINAPI ReleaseCapture(void) { state().capture = 0; }
+void WINAPI ReleaseCapture(void) {
+  state().capture = 0;
+}
 
 // The window that has the mouse capture, or 0.
-HWND WINAPI GetCapture(void) { return HWND(state().capture); }
+HWND WINAPI GetCapture(void) {
+  return HWND(state().capture);
+}

@@ -18,14 +18,19 @@ TEST(Activation, MessagesComeInWindowsOrder) {
   Recorder rec;
   HWND a = testing::make_popup(0, 0, 50, 50);
   const uint16_t A = a.value;
-  EXPECT_EQ(rec.sequence(kActivation), (Seq{{A, WM_ACTIVATEAPP}, {A, WM_NCACTIVATE}, {A, WM_ACTIVATE}, {A, WM_SETFOCUS}}));
+  EXPECT_EQ(rec.sequence(kActivation),
+            (Seq{{A, WM_ACTIVATEAPP}, {A, WM_NCACTIVATE}, {A, WM_ACTIVATE}, {A, WM_SETFOCUS}}));
   HWND b = testing::make_popup(60, 0, 50, 50, WS_POPUP);
   const uint16_t B = b.value;
   rec.clear();
   EXPECT_EQ(SetActiveWindow(b), a);
   // Between the application's own windows there is no WM_ACTIVATEAPP.
-  EXPECT_EQ(rec.sequence(kActivation),
-            (Seq{{A, WM_NCACTIVATE}, {A, WM_ACTIVATE}, {B, WM_NCACTIVATE}, {B, WM_ACTIVATE}, {A, WM_KILLFOCUS}, {B, WM_SETFOCUS}}));
+  EXPECT_EQ(rec.sequence(kActivation), (Seq{{A, WM_NCACTIVATE},
+                                            {A, WM_ACTIVATE},
+                                            {B, WM_NCACTIVATE},
+                                            {B, WM_ACTIVATE},
+                                            {A, WM_KILLFOCUS},
+                                            {B, WM_SETFOCUS}}));
   for (const testing::Received& r : rec.log) {
     if (r.message == WM_NCACTIVATE) {
       EXPECT_EQ(r.wParam, r.window == b ? TRUE : FALSE);
@@ -76,21 +81,25 @@ TEST(Focus, SetFocusReturnsThePreviousAndActivatesAnotherTopLevel) {
   Recorder rec;
   HWND a = testing::make_popup(0, 0, 50, 50);
   HWND b = testing::make_popup(60, 0, 50, 50);
-  HWND child = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, HMENU(107), HINSTANCE(), nullptr);
+  HWND child =
+      CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, HMENU(107), HINSTANCE(), nullptr);
   ASSERT_EQ(GetActiveWindow(), b);
   EXPECT_EQ(SetFocus(child), b);
   EXPECT_EQ(GetActiveWindow(), a);
   EXPECT_EQ(GetFocus(), child);
   const std::string focus_line = "focus window=" + std::to_string(child.value) + " class=\"Recorder\" id=107";
-  EXPECT_NE(t.platform.trace.lines().back().find(focus_line), std::string::npos) << t.platform.trace.lines().back();
+  EXPECT_NE(t.platform.trace.lines().back().find(focus_line), std::string::npos)
+      << t.platform.trace.lines().back();
   // Disabling the focus window takes the focus away; WM_ENABLE tells it.
   rec.clear();
   EXPECT_FALSE(EnableWindow(child, FALSE));
   EXPECT_EQ(GetFocus(), HWND());
-  EXPECT_EQ(rec.sequence({WM_KILLFOCUS, WM_ENABLE}), (Seq{{child.value, WM_KILLFOCUS}, {child.value, WM_ENABLE}}));
+  EXPECT_EQ(rec.sequence({WM_KILLFOCUS, WM_ENABLE}),
+            (Seq{{child.value, WM_KILLFOCUS}, {child.value, WM_ENABLE}}));
   EXPECT_TRUE(EnableWindow(child, TRUE));
-  EXPECT_NE(t.platform.trace.lines().back().find("enable window=" + std::to_string(child.value) + " enabled=1"),
-            std::string::npos);
+  EXPECT_NE(
+      t.platform.trace.lines().back().find("enable window=" + std::to_string(child.value) + " enabled=1"),
+      std::string::npos);
   EXPECT_EQ(SetFocus(HWND(0x4321)), HWND());
 }
 
@@ -115,12 +124,18 @@ TEST(Activation, ApplicationLosesAndRegainsTheKeyboard) {
   rec.clear();
   t.input->event(backend::EventKind::FocusLost);
   testing::pump();
-  EXPECT_EQ(rec.sequence(kActivation), (Seq{{w.value, WM_NCACTIVATE}, {w.value, WM_ACTIVATE}, {w.value, WM_ACTIVATEAPP}, {w.value, WM_KILLFOCUS}}));
+  EXPECT_EQ(rec.sequence(kActivation), (Seq{{w.value, WM_NCACTIVATE},
+                                            {w.value, WM_ACTIVATE},
+                                            {w.value, WM_ACTIVATEAPP},
+                                            {w.value, WM_KILLFOCUS}}));
   EXPECT_EQ(GetActiveWindow(), HWND());
   rec.clear();
   t.input->event(backend::EventKind::FocusGained);
   testing::pump();
-  EXPECT_EQ(rec.sequence(kActivation), (Seq{{w.value, WM_ACTIVATEAPP}, {w.value, WM_NCACTIVATE}, {w.value, WM_ACTIVATE}, {w.value, WM_SETFOCUS}}));
+  EXPECT_EQ(rec.sequence(kActivation), (Seq{{w.value, WM_ACTIVATEAPP},
+                                            {w.value, WM_NCACTIVATE},
+                                            {w.value, WM_ACTIVATE},
+                                            {w.value, WM_SETFOCUS}}));
   EXPECT_EQ(GetActiveWindow(), w);
 }
 

@@ -20,26 +20,33 @@ struct ButtonKind {
 
 // What each button style is, by the low four bits of the style.
 constexpr ButtonKind kButtonKinds[16] = {
-    {.push = true},                                      // BS_PUSHBUTTON
-    {.push = true, .default_look = true},                // BS_DEFPUSHBUTTON
-    {.check = true},                                     // BS_CHECKBOX
-    {.check = true, .automatic = true},                  // BS_AUTOCHECKBOX
-    {.radio = true},                                     // BS_RADIOBUTTON
-    {.check = true, .states = 2},                        // BS_3STATE
-    {.check = true, .automatic = true, .states = 2},     // BS_AUTO3STATE
-    {.group = true},                                     // BS_GROUPBOX
-    {.push = true},                                      // BS_USERBUTTON: drawn as a push button
-    {.radio = true, .automatic = true},                  // BS_AUTORADIOBUTTON
-    {.push = true},                                      // 0x0A: unused, a push button
-    {.push = true},                                      // BS_OWNERDRAW: drawn as a push button
-    {.push = true}, {.push = true}, {.push = true}, {.push = true},
+    {.push = true},                                   // BS_PUSHBUTTON
+    {.push = true, .default_look = true},             // BS_DEFPUSHBUTTON
+    {.check = true},                                  // BS_CHECKBOX
+    {.check = true, .automatic = true},               // BS_AUTOCHECKBOX
+    {.radio = true},                                  // BS_RADIOBUTTON
+    {.check = true, .states = 2},                     // BS_3STATE
+    {.check = true, .automatic = true, .states = 2},  // BS_AUTO3STATE
+    {.group = true},                                  // BS_GROUPBOX
+    {.push = true},                                   // BS_USERBUTTON: drawn as a push button
+    {.radio = true, .automatic = true},               // BS_AUTORADIOBUTTON
+    {.push = true},                                   // 0x0A: unused, a push button
+    {.push = true},                                   // BS_OWNERDRAW: drawn as a push button
+    {.push = true},
+    {.push = true},
+    {.push = true},
+    {.push = true},
 };
 
 constexpr int kBoxSize = 12;  // check box and radio button square
 constexpr int kBoxGap = 4;    // between the box and the text
 
-const ButtonKind& kind_of(HWND w) { return kButtonKinds[control_style(w) & 0x0F]; }
-ControlData& data_of(HWND w) { return control_data(w, ControlKind::Button); }
+const ButtonKind& kind_of(HWND w) {
+  return kButtonKinds[control_style(w) & 0x0F];
+}
+ControlData& data_of(HWND w) {
+  return control_data(w, ControlKind::Button);
+}
 
 // Draws `text` in `area` with & mnemonics; returns the rectangle the text covers.
 RECT draw_label(HDC dc, const std::string& text, RECT area, UINT format, bool enabled) {
@@ -48,8 +55,10 @@ RECT draw_label(HDC dc, const std::string& text, RECT area, UINT format, bool en
   DrawText(dc, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
   int w = measured.right - measured.left, h = measured.bottom - measured.top;
   RECT at = area;
-  if (format & DT_CENTER) at.left = static_cast<int16_t>(area.left + (area.right - area.left - w) / 2);
-  else if (format & DT_RIGHT) at.left = static_cast<int16_t>(area.right - w);
+  if (format & DT_CENTER)
+    at.left = static_cast<int16_t>(area.left + (area.right - area.left - w) / 2);
+  else if (format & DT_RIGHT)
+    at.left = static_cast<int16_t>(area.right - w);
   if (format & DT_VCENTER) at.top = static_cast<int16_t>(area.top + (area.bottom - area.top - h) / 2);
   at.right = static_cast<int16_t>(at.left + w);
   at.bottom = static_cast<int16_t>(at.top + h);
@@ -113,7 +122,8 @@ void paint(HWND w, HDC dc) {
       RECT area = r;
       area.left = static_cast<int16_t>(r.left + 8);
       RECT measured = area;
-      DrawText(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+      DrawText(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+               DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
       look::fill(dc, measured.left - 2, r.top, measured.right + 2, measured.bottom, look::kWindow);
       draw_label(dc, text, area, DT_LEFT | DT_TOP | DT_SINGLELINE, enabled);
     }
@@ -147,7 +157,9 @@ void paint(HWND w, HDC dc) {
 
 const ControlClass kButtonClass = {ControlKind::Button, paint, FALSE, [](HWND) { return true; }};
 
-void redraw(HWND w) { redraw_control(w, kButtonClass); }
+void redraw(HWND w) {
+  redraw_control(w, kButtonClass);
+}
 
 void set_pressed(HWND w, ControlData& c, bool pressed) {
   if (c.pressed == pressed) return;
@@ -182,7 +194,9 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE: {
       const ButtonKind& kind = kind_of(w);
       if (kind.group) return DLGC_STATIC;
-      if (kind.push) return DLGC_BUTTON | ((control_style(w) & 0x0F) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+      if (kind.push)
+        return DLGC_BUTTON |
+               ((control_style(w) & 0x0F) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
       if (kind.radio) return DLGC_BUTTON | DLGC_RADIOBUTTON;
       return DLGC_BUTTON;
     }

@@ -122,7 +122,9 @@ void add_dirty(State& s, const Rect& screen_area) {
   }
 }
 
-void window_layout_changed(State& s, const Window& w) { add_dirty(s, w.rect); }
+void window_layout_changed(State& s, const Window& w) {
+  add_dirty(s, w.rect);
+}
 
 void idle(State& s) {
   if (s.windows_changed) {

@@ -26,7 +26,9 @@ const char* cursor_name(HCURSOR c) {
 
 }  // namespace
 
-HCURSOR arrow_cursor() { return HCURSOR(1); }
+HCURSOR arrow_cursor() {
+  return HCURSOR(1);
+}
 
 void update_pointer(State& s) {
   const bool visible = s.cursor && s.show_count >= 0;
@@ -70,7 +72,9 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
 }
 
 // The pointer's present shape (0 when hidden by SetCursor).
-HCURSOR WINAPI GetCursor(void) { return state().cursor; }
+HCURSOR WINAPI GetCursor(void) {
+  return state().cursor;
+}
 
 // The pointer's position in screen coordinates.
 void WINAPI GetCursorPos(LPPOINT point) {

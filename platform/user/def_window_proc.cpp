@@ -36,9 +36,14 @@ LRESULT system_command(State& s, Window& w, WPARAM command) {
     case SC_CLOSE:
       if (close_allowed(s, w)) send(s, w.handle, WM_CLOSE, 0, 0);
       return 0;
-    case SC_NEXTWINDOW: switch_window(s, w.handle, true); return 0;
-    case SC_PREVWINDOW: switch_window(s, w.handle, false); return 0;
-    default: return 0;  // no task list, no moving or sizing, no minimized windows
+    case SC_NEXTWINDOW:
+      switch_window(s, w.handle, true);
+      return 0;
+    case SC_PREVWINDOW:
+      switch_window(s, w.handle, false);
+      return 0;
+    default:
+      return 0;  // no task list, no moving or sizing, no minimized windows
   }
 }
 
@@ -120,15 +125,21 @@ LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   Window* w = find_window(s, window);
   if (!w) return 0;
   switch (message) {
-    case WM_NCCREATE: return TRUE;
-    case WM_NCCALCSIZE: return 0;
-    case WM_NCDESTROY: return 0;
-    case WM_NCPAINT: draw_non_client(s, *w); return 0;
+    case WM_NCCREATE:
+      return TRUE;
+    case WM_NCCALCSIZE:
+      return 0;
+    case WM_NCDESTROY:
+      return 0;
+    case WM_NCPAINT:
+      draw_non_client(s, *w);
+      return 0;
     case WM_NCACTIVATE:
       w->caption_active = wParam != FALSE;
       if (non_client_of(*w).has_caption && really_visible(s, *w)) draw_non_client(s, *w);
       return TRUE;
-    case WM_NCHITTEST: return hit_test(s, *w, {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+    case WM_NCHITTEST:
+      return hit_test(s, *w, {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
     case WM_SETTEXT: {
       const char* text = static_cast<const char*>(lent_pointer(lParam));
       w->text = text ? text : "";
@@ -144,16 +155,21 @@ LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       out[n] = '\0';
       return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(w->text.size());
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(window, &ps);
       EndPaint(window, &ps);
       return 0;
     }
-    case WM_ERASEBKGND: return erase_background(s, *w, wParam);
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_SYSCOMMAND: return system_command(s, *w, wParam);
+    case WM_ERASEBKGND:
+      return erase_background(s, *w, wParam);
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_SYSCOMMAND:
+      return system_command(s, *w, wParam);
     case WM_SYSKEYDOWN:
       // Alt+F4: the context bit says Alt was held.
       if (wParam == VK_F4 && (static_cast<uint32_t>(lParam) & (1u << 29))) {
@@ -165,7 +181,8 @@ LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (wParam == HTCAPTION)
         drag_window(s, window, {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
       return 0;
-    case WM_SETCURSOR: return set_cursor(s, *w, wParam, lParam);
+    case WM_SETCURSOR:
+      return set_cursor(s, *w, wParam, lParam);
     case WM_MOUSEACTIVATE: {
       if (is_child(*w) && w->parent) {
         LRESULT r = send(s, w->parent, WM_MOUSEACTIVATE, wParam, lParam);
@@ -185,6 +202,7 @@ LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CANCELMODE:
       if (s.capture == window.value) s.capture = 0;
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }

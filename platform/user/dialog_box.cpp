@@ -12,7 +12,9 @@
 
 namespace platform::user {
 
-DialogState& dialog_state() { return current().user->dialogs; }
+DialogState& dialog_state() {
+  return current().user->dialogs;
+}
 
 DialogData* find_dialog(HWND dialog) {
   auto& m = dialog_state().dialogs;
@@ -33,8 +35,10 @@ void trace_shown(HWND dialog, DialogData& d) {
   d.shown_traced = true;
   TraceLine line = current().trace.event("dialog-shown");
   line.num("window", dialog.value);
-  if (d.is_template_id) line.num("template", std::atoi(d.template_label.c_str()));
-  else line.text("template", d.template_label);
+  if (d.is_template_id)
+    line.num("template", std::atoi(d.template_label.c_str()));
+  else
+    line.text("template", d.template_label);
   line.text("caption", window_text(dialog));
 }
 
@@ -78,8 +82,10 @@ DialogLayout layout_from_template(const DialogTemplate& t, HWND owner) {
     item.style = it.style;
     item.id = it.id;
     item.rect = dialog_units_to_pixels(units, it.x, it.y, it.cx, it.cy);
-    if (it.text.is_id) item.icon_id = it.text.id;
-    else item.text = it.text.text;
+    if (it.text.is_id)
+      item.icon_id = it.text.id;
+    else
+      item.text = it.text.text;
     layout.items.push_back(std::move(item));
   }
   return layout;
@@ -131,9 +137,9 @@ HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, D
   d.message_box = layout.message_box;
 
   for (const LayoutItem& item : layout.items) {
-    HWND control = CreateWindowEx(WS_EX_NOPARENTNOTIFY, item.class_name.c_str(), item.text.c_str(), item.style,
-                                  item.rect.left, item.rect.top, item.rect.width(), item.rect.height(), dialog,
-                                  HMENU(item.id), instance, nullptr);
+    HWND control = CreateWindowEx(WS_EX_NOPARENTNOTIFY, item.class_name.c_str(), item.text.c_str(),
+                                  item.style, item.rect.left, item.rect.top, item.rect.width(),
+                                  item.rect.height(), dialog, HMENU(item.id), instance, nullptr);
     DialogData* live = find_dialog(dialog);
     if (!control || !live) {
       // A control that cannot be made fails the whole dialog, as in Windows.
@@ -156,7 +162,8 @@ HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, D
     std::vector<uint16_t> controls = live->controls;
     for (uint16_t c : controls) {
       if (is_group_box(HWND(c)))
-        SetWindowPos(HWND(c), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        SetWindowPos(HWND(c), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
   }
 
@@ -226,15 +233,17 @@ int run_modal(HWND dialog, HWND owner, int filter) {
   if (!message_box) {
     TraceLine line = current().trace.event("dialog-ended");
     line.num("window", dialog.value);
-    if (is_id) line.num("template", std::atoi(label.c_str()));
-    else line.text("template", label);
+    if (is_id)
+      line.num("template", std::atoi(label.c_str()));
+    else
+      line.text("template", label);
     line.num("result", result);
   }
   return result;
 }
 
-int dialog_box_indirect(HINSTANCE instance, std::span<const uint8_t> bytes, HWND owner, DLGPROC proc, LPARAM param,
-                        const std::string& label, bool label_is_id) {
+int dialog_box_indirect(HINSTANCE instance, std::span<const uint8_t> bytes, HWND owner, DLGPROC proc,
+                        LPARAM param, const std::string& label, bool label_is_id) {
   std::optional<DialogTemplate> parsed = parse_dialog_template(bytes);
   if (!parsed) return -1;
   owner = dialog_owner(owner);
@@ -256,7 +265,8 @@ int WINAPI DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPRO
 }
 
 // DialogBox with a value for WM_INITDIALOG's lParam. A missing or malformed template gives -1.
-int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam) {
+int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+                          LPARAM initParam) {
   HRSRC resource = FindResource(instance, templateName, RT_DIALOG);
   if (!resource) return -1;
   DWORD size = SizeofResource(instance, resource);
@@ -264,7 +274,8 @@ int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, D
   const void* bytes = handle ? LockResource(handle) : nullptr;
   // The template is copied first: the dialog's procedure may free the resource while it runs.
   std::vector<uint8_t> copy;
-  if (bytes && size) copy.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
+  if (bytes && size)
+    copy.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
   if (handle) FreeResource(handle);
   if (copy.empty()) return -1;
   std::string label;

@@ -80,8 +80,8 @@ bool register_window_class(const char* name, WNDPROC proc) {
 
 // A visible popup over the whole 640x480 screen, as the saver's window is.
 HWND saver_window(const char* class_name) {
-  return CreateWindowEx(0, class_name, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(), HMENU(), HINSTANCE(),
-                        nullptr);
+  return CreateWindowEx(0, class_name, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(), HMENU(),
+                        HINSTANCE(), nullptr);
 }
 
 struct DialogBoxTest : ::testing::Test {
@@ -106,8 +106,8 @@ TEST_F(DialogBoxTest, ReturnsEndDialogsResultAndTracesIt) {
   EXPECT_TRUE(dialog_state().controls.empty());
   EXPECT_TRUE(dialog_state().loops.empty());
   ASSERT_EQ(p.trace("dialog-shown").size(), 1u);
-  EXPECT_EQ(p.trace("dialog-shown")[0], "dialog-shown window=" + std::to_string(seen.dialog.value) +
-                                            " template=2001 caption=\"Small\"");
+  EXPECT_EQ(p.trace("dialog-shown")[0],
+            "dialog-shown window=" + std::to_string(seen.dialog.value) + " template=2001 caption=\"Small\"");
   ASSERT_EQ(p.trace("dialog-ended").size(), 1u);
   EXPECT_EQ(p.trace("dialog-ended")[0],
             "dialog-ended window=" + std::to_string(seen.dialog.value) + " template=2001 result=42");
@@ -122,7 +122,7 @@ TEST_F(DialogBoxTest, CannotBeCreatedGivesMinusOne) {
   TemplateBuilder bad(kDialogStyle, 0, 0, 50, 50, "X");
   bad.item(0, 0, 10, 10, 5, 0, kButton, "B");
   std::vector<uint8_t> with_unknown = bad.bytes();
-  with_unknown[with_unknown.size() - 4] = 'Q';  // class byte 0x80 becomes the class name "Q"...
+  with_unknown[with_unknown.size() - 4] = 'Q';     // class byte 0x80 becomes the class name "Q"...
   with_unknown.insert(with_unknown.end() - 3, 0);  // ...terminated
   EXPECT_EQ(run(with_unknown), -1);
   EXPECT_TRUE(p.trace("dialog-shown").empty());
@@ -185,7 +185,8 @@ TEST_F(DialogBoxTest, PlacedInDialogUnitsRelativeToTheOwnersClientArea) {
     SetRect(&client_on_screen, o.x, o.y, 0, 0);
   });
   end_with(in(), 1);
-  dialog_box_indirect(HINSTANCE(), small_dialog(kDialogStyle | DS_ABSALIGN), owner, recording_proc, 0, "A", false);
+  dialog_box_indirect(HINSTANCE(), small_dialog(kDialogStyle | DS_ABSALIGN), owner, recording_proc, 0, "A",
+                      false);
   EXPECT_EQ(client_on_screen.left, mapped.left);
   EXPECT_EQ(client_on_screen.top, mapped.top);
   DestroyWindow(owner);
@@ -219,7 +220,8 @@ struct HookLog {
 HookLog* g_hook = nullptr;
 
 LRESULT CALLBACK f1_hook(int code, WPARAM wParam, LPMSG msg) {
-  if (msg && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) g_hook->seen.push_back({code, msg->message});
+  if (msg && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+    g_hook->seen.push_back({code, msg->message});
   if (code == MSGF_DIALOGBOX && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
     PostMessage(g_hook->post_to, kPrivate, 0, 0);
     return 1;
@@ -333,7 +335,8 @@ std::string g_typed;
 LRESULT CALLBACK opener_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   if (m == WM_MOUSEMOVE && g_seen && !g_seen->dialog) {
     g_seen->on_command = nullptr;
-    dialog_box_indirect(HINSTANCE(), small_dialog(kDialogStyle & ~WS_VISIBLE), w, recording_proc, 0, "2001", true);
+    dialog_box_indirect(HINSTANCE(), small_dialog(kDialogStyle & ~WS_VISIBLE), w, recording_proc, 0, "2001",
+                        true);
   }
   return DefWindowProc(w, m, wp, lp);
 }
@@ -422,7 +425,8 @@ TEST_F(DialogBoxTest, DamagedTemplatesFailOrRunButNeverCrash) {
   int ran = 0, refused = 0;
   for (int round = 0; round < 300; ++round) {
     std::vector<uint8_t> bytes = good;
-    for (int k = 0, n = 1 + next() % 4; k < n; ++k) bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
+    for (int k = 0, n = 1 + next() % 4; k < n; ++k)
+      bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
     std::optional<DialogTemplate> parsed = parse_dialog_template(bytes);
     if (parsed) {
       EXPECT_EQ(parsed->items.size(), bytes[4]);

@@ -31,15 +31,15 @@ struct LayoutItem {
   std::string text;
   DWORD style = 0;
   uint16_t id = 0;
-  Rect rect;                  // pixels, in the dialog's client area
+  Rect rect;                        // pixels, in the dialog's client area
   std::optional<uint16_t> icon_id;  // SS_ICON named by number in the template
 };
 
 struct DialogLayout {
-  DWORD style = 0;            // the dialog's style; WS_VISIBLE shows it after WM_INITDIALOG
-  std::string class_name;     // empty: "#32770"
+  DWORD style = 0;         // the dialog's style; WS_VISIBLE shows it after WM_INITDIALOG
+  std::string class_name;  // empty: "#32770"
   std::string caption;
-  Rect client;                // screen coordinates of the client area
+  Rect client;  // screen coordinates of the client area
   HFONT font;
   bool owns_font = false;
   int base_x = 8, base_y = 16;
@@ -57,8 +57,8 @@ HWND dialog_owner(HWND owner);
 HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param);
 // DialogBoxParam over template bytes in memory (the Windows 3.x format of dialog_template.h);
 // `label` names the template in the trace. -1 when the template is malformed or creation fails.
-int dialog_box_indirect(HINSTANCE instance, std::span<const uint8_t> bytes, HWND owner, DLGPROC proc, LPARAM param,
-                        const std::string& label, bool label_is_id);
+int dialog_box_indirect(HINSTANCE instance, std::span<const uint8_t> bytes, HWND owner, DLGPROC proc,
+                        LPARAM param, const std::string& label, bool label_is_id);
 // Runs the modal loop of `dialog` with the message-filter code `filter` until EndDialog or a
 // WM_QUIT (which is posted again), then destroys the dialog; returns EndDialog's result. The owner
 // is disabled for the time of the loop when it was enabled.

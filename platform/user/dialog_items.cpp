@@ -88,7 +88,9 @@ LRESULT WINAPI SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wPar
 }
 
 // Sets a button's check state (BM_SETCHECK).
-void WINAPI CheckDlgButton(HWND dialog, int id, UINT check) { SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0); }
+void WINAPI CheckDlgButton(HWND dialog, int id, UINT check) {
+  SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0);
+}
 
 // A button's check state (BM_GETCHECK): 0 unchecked, 1 checked, 2 indeterminate.
 UINT WINAPI IsDlgButtonChecked(HWND dialog, int id) {

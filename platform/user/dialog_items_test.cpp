@@ -39,26 +39,13 @@ TEST(DialogItems, GetDlgItemIntReadsAsWindows31Does) {
     BOOL translated;
   };
   const Row rows[] = {
-      {"50", false, 50, TRUE},
-      {"-3", true, 65533, TRUE},
-      {"-3", false, 0, FALSE},
-      {"65533", false, 65533, TRUE},
-      {"65533", true, 0, FALSE},  // past 32767
-      {"65535", false, 65535, TRUE},
-      {"65536", false, 0, FALSE},
-      {"32767", true, 32767, TRUE},
-      {"-32768", true, 32768, TRUE},
-      {"-32769", true, 0, FALSE},
-      {"99999999999999999999", false, 0, FALSE},
-      {"   42", false, 42, TRUE},
-      {"42 ", false, 0, FALSE},
-      {"4 2", false, 0, FALSE},
-      {"abc", false, 0, FALSE},
-      {"12abc", false, 0, FALSE},
-      {"", false, 0, FALSE},
-      {"-", true, 0, FALSE},
-      {"+5", true, 0, FALSE},
-      {"0", true, 0, TRUE},
+      {"50", false, 50, TRUE},       {"-3", true, 65533, TRUE},  {"-3", false, 0, FALSE},
+      {"65533", false, 65533, TRUE}, {"65533", true, 0, FALSE},  // past 32767
+      {"65535", false, 65535, TRUE}, {"65536", false, 0, FALSE}, {"32767", true, 32767, TRUE},
+      {"-32768", true, 32768, TRUE}, {"-32769", true, 0, FALSE}, {"99999999999999999999", false, 0, FALSE},
+      {"   42", false, 42, TRUE},    {"42 ", false, 0, FALSE},   {"4 2", false, 0, FALSE},
+      {"abc", false, 0, FALSE},      {"12abc", false, 0, FALSE}, {"", false, 0, FALSE},
+      {"-", true, 0, FALSE},         {"+5", true, 0, FALSE},     {"0", true, 0, TRUE},
       {"-0", true, 0, TRUE},
   };
   with_dialog([&](HWND d) {
@@ -116,7 +103,8 @@ TEST(DialogItems, CheckChangesAreTraced) {
     CheckDlgButton(d, 102, 0);
     std::vector<std::string> lines;
     for (const std::string& l : current().trace.lines())
-      if (l.find(" control ") != std::string::npos && l.find("check=") != std::string::npos) lines.push_back(l.substr(l.find(' ') + 1));
+      if (l.find(" control ") != std::string::npos && l.find("check=") != std::string::npos)
+        lines.push_back(l.substr(l.find(' ') + 1));
     std::string head = "control window=" + std::to_string(GetDlgItem(d, 102).value) + " id=102 check=";
     EXPECT_EQ(lines, (std::vector<std::string>{head + "1", head + "0"}));
   });

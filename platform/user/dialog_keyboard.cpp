@@ -42,7 +42,11 @@ bool static_shows_text(HWND w) {
   DWORD style = control_style(w);
   if (style & SS_NOPREFIX) return false;
   switch (style & 0x0F) {
-    case SS_LEFT: case SS_CENTER: case SS_RIGHT: case SS_SIMPLE: case SS_LEFTNOWORDWRAP:
+    case SS_LEFT:
+    case SS_CENTER:
+    case SS_RIGHT:
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP:
       return true;
     default:
       return false;
@@ -96,8 +100,12 @@ void press_command(HWND dialog, uint16_t id) {
   SendMessage(dialog, WM_COMMAND, id, MAKELPARAM(button.value, BN_CLICKED));
 }
 
-void press_enter(HWND dialog) { press_command(dialog, default_command(dialog)); }
-void press_escape(HWND dialog) { press_command(dialog, IDCANCEL); }
+void press_enter(HWND dialog) {
+  press_command(dialog, default_command(dialog));
+}
+void press_escape(HWND dialog) {
+  press_command(dialog, IDCANCEL);
+}
 
 // True when the key was the dialog's.
 bool dialog_key(HWND dialog, const MSG& msg) {

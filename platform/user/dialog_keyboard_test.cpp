@@ -47,7 +47,7 @@ struct Row {
   const char* name;
   std::function<void(ScriptedInput&)> script;
   std::vector<int> commands;
-  int focus;                                  // the focus control's id afterwards
+  int focus;                                   // the focus control's id afterwards
   std::function<void(HWND dialog)> also = {};  // more to check, inside the dialog
 };
 
@@ -63,81 +63,153 @@ TEST(DialogKeyboard, Table) {
       {"Tab goes to the next tab stop", [&](ScriptedInput& in) { tab(in, 1); }, {}, 102},
       {"Tab skips controls without WS_TABSTOP", [&](ScriptedInput& in) { tab(in, 2); }, {}, IDOK},
       {"Tab wraps after the last", [&](ScriptedInput& in) { tab(in, 6); }, {}, 101},
-      {"Shift+Tab from the first goes to the last", [](ScriptedInput& in) { in.with(VK_SHIFT, VK_TAB); }, {}, 105},
+      {"Shift+Tab from the first goes to the last",
+       [](ScriptedInput& in) { in.with(VK_SHIFT, VK_TAB); },
+       {},
+       105},
       {"Tab skips a disabled control",
        [&](ScriptedInput& in) {
          in.then([] { EnableWindow(GetDlgItem(g_keys->dialog, 102), FALSE); });
          tab(in, 1);
        },
-       {}, IDOK},
-      {"Down moves within the group", [&](ScriptedInput& in) { tab(in, 1); in.key(VK_DOWN); }, {}, 103},
-      {"Down wraps within the group", [&](ScriptedInput& in) { tab(in, 1); in.key(VK_DOWN); in.key(VK_DOWN); },
-       {}, 102},
-      {"Up from the first of a group goes to its last", [&](ScriptedInput& in) { tab(in, 2); in.key(VK_UP); }, {},
+       {},
+       IDOK},
+      {"Down moves within the group",
+       [&](ScriptedInput& in) {
+         tab(in, 1);
+         in.key(VK_DOWN);
+       },
+       {},
+       103},
+      {"Down wraps within the group",
+       [&](ScriptedInput& in) {
+         tab(in, 1);
+         in.key(VK_DOWN);
+         in.key(VK_DOWN);
+       },
+       {},
+       102},
+      {"Up from the first of a group goes to its last",
+       [&](ScriptedInput& in) {
+         tab(in, 2);
+         in.key(VK_UP);
+       },
+       {},
        105},
       {"Enter in an edit is the default button", [](ScriptedInput& in) { in.key(VK_RETURN); }, {IDOK}, 101},
       {"Enter on a focused push button is that button",
-       [&](ScriptedInput& in) { tab(in, 4); in.key(VK_RETURN); }, {104}, 104},
+       [&](ScriptedInput& in) {
+         tab(in, 4);
+         in.key(VK_RETURN);
+       },
+       {104},
+       104},
       {"DM_SETDEFID moves Enter",
        [](ScriptedInput& in) {
          in.then([] { SendMessage(g_keys->dialog, DM_SETDEFID, 104, 0); });
          in.key(VK_RETURN);
        },
-       {104}, 101},
+       {104},
+       101},
       {"a disabled default button does nothing",
        [](ScriptedInput& in) {
          in.then([] { EnableWindow(GetDlgItem(g_keys->dialog, IDOK), FALSE); });
          in.key(VK_RETURN);
        },
-       {}, 101},
+       {},
+       101},
       {"Esc is Cancel", [](ScriptedInput& in) { in.key(VK_ESCAPE); }, {IDCANCEL}, 101},
       {"Alt+letter of a label focuses the control after it",
-       [&](ScriptedInput& in) { tab(in, 1); in.with(VK_MENU, 'N'); }, {}, 101},
-      {"Alt+letter of a check box focuses and checks it", [](ScriptedInput& in) { in.with(VK_MENU, 'T'); }, {103},
-       103, check_of(103, 1)},
+       [&](ScriptedInput& in) {
+         tab(in, 1);
+         in.with(VK_MENU, 'N');
+       },
+       {},
+       101},
+      {"Alt+letter of a check box focuses and checks it",
+       [](ScriptedInput& in) { in.with(VK_MENU, 'T'); },
+       {103},
+       103,
+       check_of(103, 1)},
       {"Alt+letter of a push button clicks it without moving the focus",
-       [](ScriptedInput& in) { in.with(VK_MENU, 'H'); }, {104}, 101},
+       [](ScriptedInput& in) { in.with(VK_MENU, 'H'); },
+       {104},
+       101},
       {"the letter alone works where the focus takes no characters",
-       [&](ScriptedInput& in) { tab(in, 1); in.type("h"); }, {104}, 102},
+       [&](ScriptedInput& in) {
+         tab(in, 1);
+         in.type("h");
+       },
+       {104},
+       102},
       {"the letter alone is typed into an edit",
-       [](ScriptedInput& in) { in.type("h"); }, {}, 101,
+       [](ScriptedInput& in) { in.type("h"); },
+       {},
+       101,
        [](HWND d) { EXPECT_EQ(window_text(GetDlgItem(d, 101)), "h"); }},
       {"a disabled control's mnemonic does nothing",
        [](ScriptedInput& in) {
          in.then([] { EnableWindow(GetDlgItem(g_keys->dialog, 103), FALSE); });
          in.with(VK_MENU, 'T');
        },
-       {}, 101, check_of(103, 0)},
-      {"Space on a check box toggles it", [&](ScriptedInput& in) { tab(in, 1); in.key(VK_SPACE); }, {102}, 102,
+       {},
+       101,
+       check_of(103, 0)},
+      {"Space on a check box toggles it",
+       [&](ScriptedInput& in) {
+         tab(in, 1);
+         in.key(VK_SPACE);
+       },
+       {102},
+       102,
        check_of(102, 1)},
-      {"Space twice unchecks it", [&](ScriptedInput& in) { tab(in, 1); in.key(VK_SPACE); in.key(VK_SPACE); },
-       {102, 102}, 102, check_of(102, 0)},
-      {"Space on a push button clicks it", [&](ScriptedInput& in) { tab(in, 3); in.key(VK_SPACE); }, {IDCANCEL},
+      {"Space twice unchecks it",
+       [&](ScriptedInput& in) {
+         tab(in, 1);
+         in.key(VK_SPACE);
+         in.key(VK_SPACE);
+       },
+       {102, 102},
+       102,
+       check_of(102, 0)},
+      {"Space on a push button clicks it",
+       [&](ScriptedInput& in) {
+         tab(in, 3);
+         in.key(VK_SPACE);
+       },
+       {IDCANCEL},
        IDCANCEL},
       {"a focused push button takes the default look",
-       [&](ScriptedInput& in) { tab(in, 3); }, {}, IDCANCEL,
+       [&](ScriptedInput& in) { tab(in, 3); },
+       {},
+       IDCANCEL,
        [](HWND d) {
          EXPECT_EQ(GetWindowLong(GetDlgItem(d, IDCANCEL), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
          EXPECT_EQ(GetWindowLong(GetDlgItem(d, IDOK), GWL_STYLE) & 0x0F, BS_PUSHBUTTON);
        }},
       {"the default look returns when the focus leaves the push buttons",
-       [&](ScriptedInput& in) { tab(in, 5); }, {}, 105,
+       [&](ScriptedInput& in) { tab(in, 5); },
+       {},
+       105,
        [](HWND d) {
          EXPECT_EQ(GetWindowLong(GetDlgItem(d, IDOK), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
          EXPECT_EQ(GetWindowLong(GetDlgItem(d, 104), GWL_STYLE) & 0x0F, BS_PUSHBUTTON);
        }},
       {"WM_NEXTDLGCTL with a handle focuses that control",
        [](ScriptedInput& in) {
-         in.then([] { SendMessage(g_keys->dialog, WM_NEXTDLGCTL, GetDlgItem(g_keys->dialog, IDOK).value, 1); });
+         in.then(
+             [] { SendMessage(g_keys->dialog, WM_NEXTDLGCTL, GetDlgItem(g_keys->dialog, IDOK).value, 1); });
        },
-       {}, IDOK},
+       {},
+       IDOK},
       {"WM_NEXTDLGCTL without one goes to the next or previous tab stop",
        [](ScriptedInput& in) {
          in.then([] { SendMessage(g_keys->dialog, WM_NEXTDLGCTL, 0, 0); });
          in.then([] { SendMessage(g_keys->dialog, WM_NEXTDLGCTL, 0, 0); });
          in.then([] { SendMessage(g_keys->dialog, WM_NEXTDLGCTL, 1, 0); });
        },
-       {}, 102},
+       {},
+       102},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -166,7 +238,10 @@ TEST(DialogKeyboard, DisabledDefaultButtonBeeps) {
   g_keys = &keys;
   p.input().then([] { EnableWindow(GetDlgItem(g_keys->dialog, IDOK), FALSE); });
   p.input().key(VK_RETURN);
-  p.input().then([] { EndDialog(g_keys->dialog, 0); PostMessage(g_keys->dialog, WM_NULL, 0, 0); });
+  p.input().then([] {
+    EndDialog(g_keys->dialog, 0);
+    PostMessage(g_keys->dialog, WM_NULL, 0, 0);
+  });
   dialog_box_indirect(HINSTANCE(), keys_dialog(), HWND(), keys_proc, 0, "keys", false);
   EXPECT_EQ(p.trace("beep").size(), 1u);
   g_keys = nullptr;
@@ -200,7 +275,10 @@ TEST(DialogKeyboard, ArrowsMoveAndCheckAutomaticRadioButtons) {
   p.input().then(states(after_up));
   p.input().with(VK_MENU, 'H');
   p.input().then(states(after_mnemonic));
-  p.input().then([] { EndDialog(g_keys->dialog, 0); PostMessage(g_keys->dialog, WM_NULL, 0, 0); });
+  p.input().then([] {
+    EndDialog(g_keys->dialog, 0);
+    PostMessage(g_keys->dialog, WM_NULL, 0, 0);
+  });
   dialog_box_indirect(HINSTANCE(), b.bytes(), HWND(), keys_proc, 0, "radio", false);
   EXPECT_EQ(after_down, (std::vector<UINT>{0, 0, 1}));
   EXPECT_EQ(after_up, (std::vector<UINT>{0, 1, 0}));

@@ -7,7 +7,9 @@
 namespace platform::user {
 namespace {
 
-bool is_push_button(UINT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
+bool is_push_button(UINT code) {
+  return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
 
 // Gives the look of the default push button to the focused push button, or else to the button of
 // the default id, and takes it from every other push button.
@@ -47,11 +49,14 @@ void erase_before_painting(HWND dialog) {
   HDC dc = BeginPaint(dialog, &ps);
   if (!dc) return;
   EndPaint(dialog, &ps);
-  if (ps.rcPaint.right > ps.rcPaint.left && ps.rcPaint.bottom > ps.rcPaint.top) InvalidateRect(dialog, &ps.rcPaint, FALSE);
+  if (ps.rcPaint.right > ps.rcPaint.left && ps.rcPaint.bottom > ps.rcPaint.top)
+    InvalidateRect(dialog, &ps.rcPaint, FALSE);
 }
 
 // Messages for which DefDlgProc returns the dialog procedure's own result, not DWL_MSGRESULT.
-bool returns_procedure_result(UINT message) { return message == WM_INITDIALOG || message == WM_CTLCOLOR; }
+bool returns_procedure_result(UINT message) {
+  return message == WM_INITDIALOG || message == WM_CTLCOLOR;
+}
 
 LRESULT default_handling(HWND dialog, DialogData& d, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -69,8 +74,10 @@ LRESULT default_handling(HWND dialog, DialogData& d, UINT message, WPARAM wParam
     }
     case WM_NEXTDLGCTL: {
       HWND target;
-      if (LOWORD(lParam)) target = HWND(wParam);
-      else target = GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
+      if (LOWORD(lParam))
+        target = HWND(wParam);
+      else
+        target = GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
       if (target && is_in_dialog(dialog, target)) set_dialog_focus(dialog, target);
       return 0;
     }
@@ -106,7 +113,9 @@ LRESULT default_handling(HWND dialog, DialogData& d, UINT message, WPARAM wParam
 
 }  // namespace
 
-UINT dialog_code(HWND control) { return static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, 0, 0)); }
+UINT dialog_code(HWND control) {
+  return static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, 0, 0));
+}
 
 HWND dialog_of_control(HWND w) {
   if (!IsWindow(w) || !(GetWindowLong(w, GWL_STYLE) & WS_CHILD)) return HWND();
@@ -146,7 +155,8 @@ uint16_t default_command(HWND dialog) {
 void notify_parent(HWND control, WORD code) {
   HWND parent = GetParent(control);
   if (!parent) return;
-  SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)), MAKELPARAM(control.value, code));
+  SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)),
+              MAKELPARAM(control.value, code));
 }
 
 std::string window_text(HWND w) {
@@ -159,11 +169,19 @@ std::string window_text(HWND w) {
 }
 
 void trace_control_text(HWND control, std::string_view shown) {
-  current().trace.event("control").num("window", control.value).num("id", GetDlgCtrlID(control)).text("text", shown);
+  current()
+      .trace.event("control")
+      .num("window", control.value)
+      .num("id", GetDlgCtrlID(control))
+      .text("text", shown);
 }
 
 void trace_control_check(HWND control, UINT check) {
-  current().trace.event("control").num("window", control.value).num("id", GetDlgCtrlID(control)).num("check", check);
+  current()
+      .trace.event("control")
+      .num("window", control.value)
+      .num("id", GetDlgCtrlID(control))
+      .num("check", check);
 }
 
 }  // namespace platform::user

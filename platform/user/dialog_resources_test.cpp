@@ -30,8 +30,8 @@ std::optional<DialogTemplate> module_template(HINSTANCE module, int id) {
 struct Control {
   int16_t id;
   const char* class_name;
-  DWORD kind;      // the style's low four bits
-  DWORD must;      // style bits that must be set
+  DWORD kind;  // the style's low four bits
+  DWORD must;  // style bits that must be set
 };
 
 TEST(DialogResources, TemplatesHoldTheControlsTheDialogsUse) {
@@ -46,26 +46,56 @@ TEST(DialogResources, TemplatesHoldTheControlsTheDialogsUse) {
     std::vector<Control> controls;
   };
   const Row rows[] = {
-      {2000, 0x80C800C0, "MS Sans Serif", {8, 16, 174, 79},
-       {{100, "STATIC", SS_LEFT, WS_GROUP}, {104, "EDIT", 0, ES_PASSWORD | WS_TABSTOP | WS_BORDER},
-        {101, "STATIC", SS_LEFT, WS_GROUP}, {105, "EDIT", 0, ES_PASSWORD | WS_TABSTOP | WS_BORDER},
-        {102, "STATIC", SS_LEFT, WS_GROUP}, {106, "EDIT", 0, ES_PASSWORD | WS_TABSTOP | WS_BORDER},
-        {1, "BUTTON", BS_DEFPUSHBUTTON, WS_TABSTOP}, {109, "BUTTON", BS_PUSHBUTTON, WS_TABSTOP},
+      {2000,
+       0x80C800C0,
+       "MS Sans Serif",
+       {8, 16, 174, 79},
+       {{100, "STATIC", SS_LEFT, WS_GROUP},
+        {104, "EDIT", 0, ES_PASSWORD | WS_TABSTOP | WS_BORDER},
+        {101, "STATIC", SS_LEFT, WS_GROUP},
+        {105, "EDIT", 0, ES_PASSWORD | WS_TABSTOP | WS_BORDER},
+        {102, "STATIC", SS_LEFT, WS_GROUP},
+        {106, "EDIT", 0, ES_PASSWORD | WS_TABSTOP | WS_BORDER},
+        {1, "BUTTON", BS_DEFPUSHBUTTON, WS_TABSTOP},
+        {109, "BUTTON", BS_PUSHBUTTON, WS_TABSTOP},
         {2, "BUTTON", BS_PUSHBUTTON, WS_TABSTOP}}},
-      {2001, 0x80C800C0, "MS Sans Serif", {250, 175, 170, 96},
-       {{-1, "STATIC", SS_LEFT, WS_GROUP}, {103, "STATIC", SS_LEFT, WS_GROUP},
-        {107, "EDIT", 0, ES_PASSWORD | WS_TABSTOP | WS_BORDER}, {1, "BUTTON", BS_DEFPUSHBUTTON, WS_TABSTOP},
-        {2, "BUTTON", BS_PUSHBUTTON, WS_TABSTOP}, {108, "STATIC", SS_ICON, 0}}},
-      {2002, 0x80C800C0, "MS Sans Serif", {8, 16, 174, 79},
-       {{108, "STATIC", SS_ICON, 0}, {-1, "STATIC", SS_LEFT, WS_GROUP}, {1, "BUTTON", BS_DEFPUSHBUTTON, WS_TABSTOP}}},
-      {2003, 0x90C800C0, "Helv", {34, 32, 262, 292},
-       {{0, "STATIC", SS_LEFT, 0}, {101, "EDIT", 0, WS_TABSTOP | WS_BORDER}, {0, "STATIC", SS_LEFT, 0},
-        {0, "STATIC", SS_LEFT, 0}, {105, "EDIT", 0, WS_TABSTOP | WS_BORDER},
-        {106, "BUTTON", BS_AUTOCHECKBOX, WS_GROUP | WS_TABSTOP}, {1, "BUTTON", BS_DEFPUSHBUTTON, WS_GROUP | WS_TABSTOP},
-        {2, "BUTTON", BS_PUSHBUTTON, WS_TABSTOP}, {-1, "BUTTON", BS_GROUPBOX, 0},
-        {109, "BUTTON", BS_PUSHBUTTON, WS_TABSTOP}, {108, "BUTTON", BS_AUTOCHECKBOX, WS_TABSTOP},
-        {1005, "STATIC", SS_CENTER, WS_GROUP}, {-1, "STATIC", SS_LEFT, WS_GROUP}, {-1, "STATIC", SS_BLACKFRAME, 0},
-        {1006, "STATIC", SS_WHITEFRAME, 0}, {102, "BUTTON", BS_AUTOCHECKBOX, WS_TABSTOP},
+      {2001,
+       0x80C800C0,
+       "MS Sans Serif",
+       {250, 175, 170, 96},
+       {{-1, "STATIC", SS_LEFT, WS_GROUP},
+        {103, "STATIC", SS_LEFT, WS_GROUP},
+        {107, "EDIT", 0, ES_PASSWORD | WS_TABSTOP | WS_BORDER},
+        {1, "BUTTON", BS_DEFPUSHBUTTON, WS_TABSTOP},
+        {2, "BUTTON", BS_PUSHBUTTON, WS_TABSTOP},
+        {108, "STATIC", SS_ICON, 0}}},
+      {2002,
+       0x80C800C0,
+       "MS Sans Serif",
+       {8, 16, 174, 79},
+       {{108, "STATIC", SS_ICON, 0},
+        {-1, "STATIC", SS_LEFT, WS_GROUP},
+        {1, "BUTTON", BS_DEFPUSHBUTTON, WS_TABSTOP}}},
+      {2003,
+       0x90C800C0,
+       "Helv",
+       {34, 32, 262, 292},
+       {{0, "STATIC", SS_LEFT, 0},
+        {101, "EDIT", 0, WS_TABSTOP | WS_BORDER},
+        {0, "STATIC", SS_LEFT, 0},
+        {0, "STATIC", SS_LEFT, 0},
+        {105, "EDIT", 0, WS_TABSTOP | WS_BORDER},
+        {106, "BUTTON", BS_AUTOCHECKBOX, WS_GROUP | WS_TABSTOP},
+        {1, "BUTTON", BS_DEFPUSHBUTTON, WS_GROUP | WS_TABSTOP},
+        {2, "BUTTON", BS_PUSHBUTTON, WS_TABSTOP},
+        {-1, "BUTTON", BS_GROUPBOX, 0},
+        {109, "BUTTON", BS_PUSHBUTTON, WS_TABSTOP},
+        {108, "BUTTON", BS_AUTOCHECKBOX, WS_TABSTOP},
+        {1005, "STATIC", SS_CENTER, WS_GROUP},
+        {-1, "STATIC", SS_LEFT, WS_GROUP},
+        {-1, "STATIC", SS_BLACKFRAME, 0},
+        {1006, "STATIC", SS_WHITEFRAME, 0},
+        {102, "BUTTON", BS_AUTOCHECKBOX, WS_TABSTOP},
         {-1, "BUTTON", BS_GROUPBOX, 0}}},
   };
   for (const Row& row : rows) {

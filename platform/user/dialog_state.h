@@ -18,15 +18,15 @@ namespace platform::user {
 struct DialogData {
   DLGPROC proc = nullptr;
   HINSTANCE instance;
-  HFONT font;              // the dialog's font (WM_GETFONT); null: the system font
-  bool owns_font = false;  // created from DS_SETFONT: deleted with the dialog
-  int base_x = 8, base_y = 16;  // dialog base units of that font, pixels
-  uint16_t default_id = 0;      // DM_SETDEFID; 0: none set
+  HFONT font;                      // the dialog's font (WM_GETFONT); null: the system font
+  bool owns_font = false;          // created from DS_SETFONT: deleted with the dialog
+  int base_x = 8, base_y = 16;     // dialog base units of that font, pixels
+  uint16_t default_id = 0;         // DM_SETDEFID; 0: none set
   std::vector<uint16_t> controls;  // in template order: the tab and group order
   uint16_t saved_focus = 0;        // the control that had the focus when the dialog lost it
   std::string template_label;      // for the trace: the template's id or name
   bool is_template_id = false;
-  bool message_box = false;        // built by MessageBox: no dialog-* trace lines
+  bool message_box = false;  // built by MessageBox: no dialog-* trace lines
   bool shown_traced = false;
   bool ended_early = false;  // EndDialog came before the modal loop started
   int early_result = 0;
@@ -46,17 +46,17 @@ struct ControlData {
   HFONT font;
   // Buttons.
   UINT check = 0;
-  bool pressed = false;        // drawn pushed in
-  bool mouse_tracking = false; // the left button went down on it (capture)
+  bool pressed = false;         // drawn pushed in
+  bool mouse_tracking = false;  // the left button went down on it (capture)
   bool space_down = false;
   bool focused = false;
   // Edits.
   EditBuffer edit;
-  size_t first_visible = 0;    // horizontal scroll: the first character shown
-  bool caret_on = true;        // the blink phase
+  size_t first_visible = 0;  // horizontal scroll: the first character shown
+  bool caret_on = true;      // the blink phase
   bool caret_timer = false;
-  char password_char = '*';    // EM_SETPASSWORDCHAR; 0 shows the text itself
-  bool modified = false;       // EM_GETMODIFY: the user changed the text
+  char password_char = '*';  // EM_SETPASSWORDCHAR; 0 shows the text itself
+  bool modified = false;     // EM_GETMODIFY: the user changed the text
   // Statics.
   HICON icon;
 };
@@ -72,7 +72,7 @@ struct HelpWindowData {
   std::string file;  // as the caller named it
   std::string caption;
   HelpTopic topic;
-  int scroll = 0;       // pixels scrolled off the top
+  int scroll = 0;  // pixels scrolled off the top
   int content_height = 0;
   HFONT title_font;
   HFONT body_font;

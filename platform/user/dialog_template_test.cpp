@@ -42,10 +42,10 @@ TEST(DialogTemplate, ReadsHeaderFontAndItems) {
 TEST(DialogTemplate, ReadsNamesByNumberClassNamesAndExtraBytes) {
   // No DS_SETFONT; menu 0xFF 0x0102; class "MyDlg"; one item of class "cpArrow" with text 0xFF 0x0005
   // and two extra bytes; a negative id.
-  std::vector<uint8_t> bytes = {0x00, 0x00, 0xC8, 0x80, 1,    1, 0, 2, 0, 3, 0, 4, 0, 0xFF, 0x02, 0x01,
-                                'M',  'y',  'D',  'l',  'g',  0, 'C', 0,
-                                5,    0,    6,    0,    7,    0, 8, 0, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x50,
-                                'c',  'p',  'A',  'r',  'r',  'o', 'w', 0, 0xFF, 0x05, 0x00, 2, 0xAA, 0xBB};
+  std::vector<uint8_t> bytes = {0x00, 0x00, 0xC8, 0x80, 1,   1,   0,    2,    0,    3,    0,    4,    0,
+                                0xFF, 0x02, 0x01, 'M',  'y', 'D', 'l',  'g',  0,    'C',  0,    5,    0,
+                                6,    0,    7,    0,    8,   0,   0xFF, 0xFF, 0x00, 0x00, 0x00, 0x50, 'c',
+                                'p',  'A',  'r',  'r',  'o', 'w', 0,    0xFF, 0x05, 0x00, 2,    0xAA, 0xBB};
   std::optional<DialogTemplate> t = parse_dialog_template(bytes);
   ASSERT_TRUE(t);
   EXPECT_FALSE(t->has_font);

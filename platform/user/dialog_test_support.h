@@ -70,11 +70,16 @@ class ScriptedInput : public backend::Input {
   // Types text on the US layout: letters, digits, blanks and '-'.
   void type(const std::string& text) {
     for (char c : text) {
-      if (c >= 'A' && c <= 'Z') with(VK_SHIFT, static_cast<uint16_t>(c));
-      else if (c >= 'a' && c <= 'z') key(static_cast<uint16_t>(c - 'a' + 'A'));
-      else if (c == ' ') key(VK_SPACE);
-      else if (c == '-') key(0xBD);
-      else key(static_cast<uint16_t>(c));
+      if (c >= 'A' && c <= 'Z')
+        with(VK_SHIFT, static_cast<uint16_t>(c));
+      else if (c >= 'a' && c <= 'z')
+        key(static_cast<uint16_t>(c - 'a' + 'A'));
+      else if (c == ' ')
+        key(VK_SPACE);
+      else if (c == '-')
+        key(0xBD);
+      else
+        key(static_cast<uint16_t>(c));
     }
   }
   void click(Point p) {
@@ -153,7 +158,8 @@ class TemplateBuilder {
       string(face);
     }
   }
-  TemplateBuilder& item(int x, int y, int cx, int cy, int id, DWORD style, uint8_t cls, const std::string& text) {
+  TemplateBuilder& item(int x, int y, int cx, int cy, int id, DWORD style, uint8_t cls,
+                        const std::string& text) {
     word(x), word(y), word(cx), word(cy), word(id);
     dword(style | WS_CHILD | WS_VISIBLE);
     m_bytes.push_back(cls);

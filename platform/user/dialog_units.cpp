@@ -22,9 +22,7 @@ int mul_div(int a, int b, int c) {
   return static_cast<int>(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 HFONT create_dialog_font(const std::string& face, int points) {
   LOGFONT lf{};
@@ -48,8 +46,10 @@ BaseUnits base_units_of(HFONT font) {
     // The average width over the alphabet, rounded, as Windows measures dialog fonts.
     DWORD extent = GetTextExtent(dc, kAlphabet, 52);
     int width = LOWORD(extent);
-    if (width > 0) units.x = (width / 26 + 1) / 2;
-    else if (tm.tmAveCharWidth > 0) units.x = tm.tmAveCharWidth;
+    if (width > 0)
+      units.x = (width / 26 + 1) / 2;
+    else if (tm.tmAveCharWidth > 0)
+      units.x = tm.tmAveCharWidth;
   }
   if (old) SelectObject(dc, old);
   DeleteDC(dc);

@@ -14,13 +14,17 @@
 namespace platform::user {
 namespace {
 
-constexpr UINT kCaretTimer = 0x7C01;   // the caret's blink timer on the edit window
-constexpr UINT kBlinkPeriod = 500;     // milliseconds, close to Windows' default blink time
-constexpr int kMargin = 2;             // pixels between the border and the text
+constexpr UINT kCaretTimer = 0x7C01;  // the caret's blink timer on the edit window
+constexpr UINT kBlinkPeriod = 500;    // milliseconds, close to Windows' default blink time
+constexpr int kMargin = 2;            // pixels between the border and the text
 
-ControlData& data_of(HWND w) { return control_data(w, ControlKind::Edit); }
+ControlData& data_of(HWND w) {
+  return control_data(w, ControlKind::Edit);
+}
 
-bool is_password(HWND w) { return (control_style(w) & ES_PASSWORD) != 0; }
+bool is_password(HWND w) {
+  return (control_style(w) & ES_PASSWORD) != 0;
+}
 
 // What the user sees of the text: the text itself, or one asterisk (the password character) per
 // character.
@@ -31,7 +35,9 @@ std::string shown_text(HWND w, const ControlData& c) {
 
 // The caret blinks on a real display; under the headless backend it stays on, so that what a
 // test sees does not depend on time.
-bool caret_blinks() { return current().backend.name == "sdl"; }
+bool caret_blinks() {
+  return current().backend.name == "sdl";
+}
 
 int text_width(HDC dc, const std::string& s, size_t from, size_t to) {
   if (to <= from) return 0;
@@ -58,7 +64,8 @@ void keep_caret_visible(HWND w, ControlData& c, HDC dc) {
   const int width = look::client_rect(w).right - 2 * kMargin;
   size_t caret = c.edit.caret();
   if (caret < c.first_visible) c.first_visible = caret;
-  while (c.first_visible < caret && text_width(dc, shown, c.first_visible, caret) > width - 1) ++c.first_visible;
+  while (c.first_visible < caret && text_width(dc, shown, c.first_visible, caret) > width - 1)
+    ++c.first_visible;
   if (c.first_visible > shown.size()) c.first_visible = shown.size();
 }
 
@@ -66,7 +73,9 @@ void paint(HWND w, HDC dc);
 // WM_SETTEXT never reaches the shared handling: the edit keeps its text itself.
 const ControlClass kEditClass = {ControlKind::Edit, paint, FALSE, nullptr};
 
-void redraw(HWND w) { redraw_control(w, kEditClass); }
+void redraw(HWND w) {
+  redraw_control(w, kEditClass);
+}
 
 void refresh(HWND w, ControlData& c) {
   Measure m(w, c.font);
@@ -240,8 +249,10 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!c) return 0;
       size_t pos = position_at(w, *c, static_cast<int16_t>(LOWORD(lParam)));
       // A click places the caret, Shift+click extends the selection; dragging selects.
-      if (wParam & MK_SHIFT) c->edit.extend_to(pos);
-      else c->edit.place_caret(pos);
+      if (wParam & MK_SHIFT)
+        c->edit.extend_to(pos);
+      else
+        c->edit.place_caret(pos);
       c->mouse_tracking = true;
       SetCapture(w);
       refresh(w, *c);
@@ -269,10 +280,18 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       ControlData& c = data_of(w);
       const bool shift = GetKeyState(VK_SHIFT) < 0;
       switch (wParam) {
-        case VK_LEFT: c.edit.left(shift); break;
-        case VK_RIGHT: c.edit.right(shift); break;
-        case VK_HOME: c.edit.home(shift); break;
-        case VK_END: c.edit.end(shift); break;
+        case VK_LEFT:
+          c.edit.left(shift);
+          break;
+        case VK_RIGHT:
+          c.edit.right(shift);
+          break;
+        case VK_HOME:
+          c.edit.home(shift);
+          break;
+        case VK_END:
+          c.edit.end(shift);
+          break;
         case VK_BACK:
           if (control_style(w) & ES_READONLY) return 0;
           if (c.edit.backspace()) user_changed(w, c);
@@ -291,8 +310,10 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       ControlData& c = data_of(w);
       // Windows 3.1 packs the range into lParam; an end of -1 (or past the text) is the end.
       WORD start = LOWORD(lParam), end = HIWORD(lParam);
-      if (start == 0xFFFF) c.edit.select(c.edit.caret(), c.edit.caret());
-      else c.edit.select(start, end == 0xFFFF ? c.edit.text().size() : end);
+      if (start == 0xFFFF)
+        c.edit.select(c.edit.caret(), c.edit.caret());
+      else
+        c.edit.select(start, end == 0xFFFF ? c.edit.text().size() : end);
       refresh(w, c);
       return 0;
     }

@@ -50,8 +50,12 @@ void EditBuffer::move(size_t pos, bool extend) {
   if (!extend) m_anchor = pos;
 }
 
-void EditBuffer::home(bool extend) { move(0, extend); }
-void EditBuffer::end(bool extend) { move(m_text.size(), extend); }
+void EditBuffer::home(bool extend) {
+  move(0, extend);
+}
+void EditBuffer::end(bool extend) {
+  move(m_text.size(), extend);
+}
 
 void EditBuffer::left(bool extend) {
   // Without Shift, Left on a selection goes to its start, as Windows' edit does.

@@ -31,14 +31,46 @@ TEST(EditBuffer, EditingKeys) {
   };
   const Row rows[] = {
       {"backspace at the end", [](EditBuffer& e) { e.backspace(); }, "abc", 3},
-      {"home then delete", [](EditBuffer& e) { e.home(false); e.delete_forward(); }, "bcd", 0},
-      {"left twice then type", [](EditBuffer& e) { e.left(false); e.left(false); e.insert('X'); }, "abXcd", 3},
-      {"backspace at the start", [](EditBuffer& e) { e.home(false); e.backspace(); }, "abcd", 0},
+      {"home then delete",
+       [](EditBuffer& e) {
+         e.home(false);
+         e.delete_forward();
+       },
+       "bcd", 0},
+      {"left twice then type",
+       [](EditBuffer& e) {
+         e.left(false);
+         e.left(false);
+         e.insert('X');
+       },
+       "abXcd", 3},
+      {"backspace at the start",
+       [](EditBuffer& e) {
+         e.home(false);
+         e.backspace();
+       },
+       "abcd", 0},
       {"delete at the end", [](EditBuffer& e) { e.delete_forward(); }, "abcd", 4},
       {"right stops at the end", [](EditBuffer& e) { e.right(false); }, "abcd", 4},
-      {"shift+home then type replaces all", [](EditBuffer& e) { e.home(true); e.insert('Q'); }, "Q", 1},
-      {"shift+left twice then backspace", [](EditBuffer& e) { e.left(true); e.left(true); e.backspace(); }, "ab", 2},
-      {"select all then delete", [](EditBuffer& e) { e.select_all(); e.delete_forward(); }, "", 0},
+      {"shift+home then type replaces all",
+       [](EditBuffer& e) {
+         e.home(true);
+         e.insert('Q');
+       },
+       "Q", 1},
+      {"shift+left twice then backspace",
+       [](EditBuffer& e) {
+         e.left(true);
+         e.left(true);
+         e.backspace();
+       },
+       "ab", 2},
+      {"select all then delete",
+       [](EditBuffer& e) {
+         e.select_all();
+         e.delete_forward();
+       },
+       "", 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -97,14 +97,14 @@ TEST_F(EditTest, NotificationsComeInWindowsOrder) {
 TEST_F(EditTest, EditingKeys) {
   in().type("abcd");
   in().key(VK_HOME);
-  in().key(VK_DELETE);   // bcd
+  in().key(VK_DELETE);  // bcd
   in().key(VK_RIGHT);
-  in().type("X");        // bXcd
+  in().type("X");  // bXcd
   in().key(VK_END);
-  in().key(VK_BACK);     // bXc
+  in().key(VK_BACK);  // bXc
   in().key(VK_LEFT);
   in().key(VK_LEFT);
-  in().key(VK_BACK);     // Xc
+  in().key(VK_BACK);  // Xc
   EXPECT_EQ(run(0), "Xc");
 }
 

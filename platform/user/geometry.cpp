@@ -8,7 +8,9 @@ Window* find_window(State& s, uint16_t handle) {
   Window* w = s.windows.get(handle);
   return (w && handle != s.desktop) ? w : nullptr;
 }
-Window* find_window(State& s, HWND window) { return find_window(s, window.value); }
+Window* find_window(State& s, HWND window) {
+  return find_window(s, window.value);
+}
 
 Window* top_level_of(State& s, Window& w) {
   Window* cur = &w;

@@ -1,6 +1,6 @@
-#include "platform/user/help.h"
-
 #include <charconv>
+
+#include "platform/user/help.h"
 
 namespace platform::user {
 namespace {
@@ -54,8 +54,10 @@ std::optional<HelpFile> parse_help_file(std::string_view text) {
       continue;
     }
     if (!topic) {
-      if (line.substr(0, kTitle.size()) == kTitle) file.title = line.substr(kTitle.size());
-      else if (!line.empty() && line.front() != '#') return std::nullopt;
+      if (line.substr(0, kTitle.size()) == kTitle)
+        file.title = line.substr(kTitle.size());
+      else if (!line.empty() && line.front() != '#')
+        return std::nullopt;
       continue;
     }
     if (after_header) {

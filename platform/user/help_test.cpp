@@ -2,11 +2,10 @@
 // missing file, topic or malformed file gives 0; HELP_QUIT and Esc close it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "platform/user/dialog_internal.h"
 #include "platform/user/dialog_test_support.h"
@@ -38,8 +37,12 @@ struct HelpDrive {
 int help_windows() {
   int n = 0;
   for (const std::string& line : current().trace.lines()) {
-    if (line.find("window-created") != std::string::npos && line.find("class=\"LarksavHelp\"") != std::string::npos) ++n;
-    if (line.find("window-destroyed") != std::string::npos && line.find("class=\"LarksavHelp\"") != std::string::npos) --n;
+    if (line.find("window-created") != std::string::npos &&
+        line.find("class=\"LarksavHelp\"") != std::string::npos)
+      ++n;
+    if (line.find("window-destroyed") != std::string::npos &&
+        line.find("class=\"LarksavHelp\"") != std::string::npos)
+      --n;
   }
   return n;
 }
@@ -51,7 +54,8 @@ TEST(WinHelp, OpensTheTopicAndQuitCloses) {
   EXPECT_EQ(help_windows(), 1);
   HWND help = GetActiveWindow();
   EXPECT_EQ(window_text(help), "Control Panel Help");
-  EXPECT_EQ(p.trace("help-opened"), (std::vector<std::string>{"help-opened file=\"control.hlp\" topic=9000"}));
+  EXPECT_EQ(p.trace("help-opened"),
+            (std::vector<std::string>{"help-opened file=\"control.hlp\" topic=9000"}));
   // Asking again reuses the window.
   EXPECT_TRUE(WinHelp(HWND(), "CONTROL.HLP", HELP_CONTEXT, 9000));
   EXPECT_EQ(help_windows(), 1);

@@ -19,7 +19,9 @@ constexpr int kHeight = 360;
 constexpr int kMargin = 12;
 constexpr int kLineStep = 16;  // pixels per arrow key
 
-HelpWindowData& help() { return dialog_state().help; }
+HelpWindowData& help() {
+  return dialog_state().help;
+}
 
 // The host file of a help file name: a bare name lies in the Windows directory.
 std::optional<std::string> help_path(const std::string& name) {
@@ -70,7 +72,8 @@ int draw_topic(HDC dc, const HelpWindowData& h, int width, int scroll, bool meas
     RECT r;
     SetRect(&r, kMargin, y, width - kMargin, y);
     RECT m = r;
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &m, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &m,
+             DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
     if (!calc) {
       r.bottom = m.bottom;
       DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
@@ -120,14 +123,29 @@ LRESULT CALLBACK help_window_proc(HWND w, UINT message, WPARAM wParam, LPARAM lP
       RECT r = look::client_rect(w);
       int page = std::max(kLineStep, r.bottom - r.top - kLineStep);
       switch (wParam) {
-        case VK_ESCAPE: DestroyWindow(w); return 0;
-        case VK_UP: scroll_to(w, h.scroll - kLineStep); return 0;
-        case VK_DOWN: scroll_to(w, h.scroll + kLineStep); return 0;
-        case VK_PRIOR: scroll_to(w, h.scroll - page); return 0;
-        case VK_NEXT: scroll_to(w, h.scroll + page); return 0;
-        case VK_HOME: scroll_to(w, 0); return 0;
-        case VK_END: scroll_to(w, h.content_height); return 0;
-        default: return DefWindowProc(w, message, wParam, lParam);
+        case VK_ESCAPE:
+          DestroyWindow(w);
+          return 0;
+        case VK_UP:
+          scroll_to(w, h.scroll - kLineStep);
+          return 0;
+        case VK_DOWN:
+          scroll_to(w, h.scroll + kLineStep);
+          return 0;
+        case VK_PRIOR:
+          scroll_to(w, h.scroll - page);
+          return 0;
+        case VK_NEXT:
+          scroll_to(w, h.scroll + page);
+          return 0;
+        case VK_HOME:
+          scroll_to(w, 0);
+          return 0;
+        case VK_END:
+          scroll_to(w, h.content_height);
+          return 0;
+        default:
+          return DefWindowProc(w, message, wParam, lParam);
       }
     }
     case WM_DESTROY:
@@ -177,8 +195,9 @@ BOOL WINAPI WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
   } else {
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int width = std::min(kWidth, sw), height = std::min(kHeight, sh);
-    HWND w = CreateWindowEx(0, kHelpClass, h.caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-                            (sw - width) / 2, (sh - height) / 2, width, height, HWND(), HMENU(), HINSTANCE(), nullptr);
+    HWND w = CreateWindowEx(0, kHelpClass, h.caption.c_str(),
+                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, (sw - width) / 2,
+                            (sh - height) / 2, width, height, HWND(), HMENU(), HINSTANCE(), nullptr);
     if (!w) {
       release_fonts(h);
       return FALSE;

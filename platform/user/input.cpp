@@ -14,7 +14,9 @@
 namespace platform::user {
 namespace {
 
-bool down(const uint8_t* keys, int vk) { return (keys[vk & 0xFF] & 0x80) != 0; }
+bool down(const uint8_t* keys, int vk) {
+  return (keys[vk & 0xFF] & 0x80) != 0;
+}
 
 struct Built {
   bool drop = false;
@@ -36,9 +38,12 @@ struct ButtonCodes {
 
 ButtonCodes button_codes(backend::Button b) {
   switch (b) {
-    case backend::Button::Left: return {VK_LBUTTON, WM_LBUTTONDOWN};
-    case backend::Button::Right: return {VK_RBUTTON, WM_RBUTTONDOWN};
-    case backend::Button::Middle: return {VK_MBUTTON, WM_MBUTTONDOWN};
+    case backend::Button::Left:
+      return {VK_LBUTTON, WM_LBUTTONDOWN};
+    case backend::Button::Right:
+      return {VK_RBUTTON, WM_RBUTTONDOWN};
+    case backend::Button::Middle:
+      return {VK_MBUTTON, WM_MBUTTONDOWN};
   }
   return {VK_LBUTTON, WM_LBUTTONDOWN};
 }
@@ -50,10 +55,17 @@ void apply(uint8_t* keys, const backend::Event& e) {
       if (!down(keys, e.vk)) keys[e.vk & 0xFF] ^= 1;  // the toggle flips on each new press
       keys[e.vk & 0xFF] |= 0x80;
       break;
-    case backend::EventKind::KeyUp: keys[e.vk & 0xFF] &= ~0x80; break;
-    case backend::EventKind::ButtonDown: keys[button_codes(e.button).vk] |= 0x80; break;
-    case backend::EventKind::ButtonUp: keys[button_codes(e.button).vk] &= ~0x80; break;
-    default: break;
+    case backend::EventKind::KeyUp:
+      keys[e.vk & 0xFF] &= ~0x80;
+      break;
+    case backend::EventKind::ButtonDown:
+      keys[button_codes(e.button).vk] |= 0x80;
+      break;
+    case backend::EventKind::ButtonUp:
+      keys[button_codes(e.button).vk] &= ~0x80;
+      break;
+    default:
+      break;
   }
 }
 
@@ -98,10 +110,10 @@ void build_key(State& s, const QueuedInput& q, Built& b) {
   b.msg.hwnd = HWND(target);
   b.msg.message = is_down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   b.msg.wParam = e.vk;
-  uint32_t lp = 1;                                   // repeat count
-  if (sys && alt) lp |= 1u << 29;                    // context: Alt held
+  uint32_t lp = 1;                                     // repeat count
+  if (sys && alt) lp |= 1u << 29;                      // context: Alt held
   if (!is_down || down(s.keys, e.vk)) lp |= 1u << 30;  // previous state: down
-  if (!is_down) lp |= 1u << 31;                      // transition: released
+  if (!is_down) lp |= 1u << 31;                        // transition: released
   b.msg.lParam = static_cast<LPARAM>(lp);
 }
 
@@ -125,8 +137,9 @@ void build_mouse(State& s, const QueuedInput& q, Built& b) {
     // press); a press activates its enabled popup instead.
     if (b.press) b.activate_instead = enabled_popup_of(s, top_level_of(s, *w)->handle);
     b.refused_by = h;
-    b.msg.message = e.kind == backend::EventKind::PointerMove ? WM_MOUSEMOVE
-                                                                : button_codes(e.button).down + (b.press ? 0 : 1);
+    b.msg.message = e.kind == backend::EventKind::PointerMove
+                        ? WM_MOUSEMOVE
+                        : button_codes(e.button).down + (b.press ? 0 : 1);
     b.drop = true;
     return;
   }
@@ -149,7 +162,8 @@ void build_mouse(State& s, const QueuedInput& q, Built& b) {
       const int dx = std::abs(q.pos.x - s.last_press_pos.x), dy = std::abs(q.pos.y - s.last_press_pos.y);
       // The second press of a double click: same window and button, soon enough, near enough (within
       // the SM_CXDOUBLECLK by SM_CYDOUBLECLK rectangle centred on the first press).
-      b.double_click = wants && s.last_press_valid && s.last_press_window == h && s.last_press_message == base &&
+      b.double_click = wants && s.last_press_valid && s.last_press_window == h &&
+                       s.last_press_message == base &&
                        q.time - s.last_press_time <= metrics::kDoubleClickTime &&
                        2 * dx <= metrics::kDoubleClickArea && 2 * dy <= metrics::kDoubleClickArea;
       b.msg.message = b.double_click ? base + 2 : base;
@@ -171,10 +185,14 @@ Built build(State& s, const QueuedInput& q) {
   Built b;
   switch (q.event.kind) {
     case backend::EventKind::KeyDown:
-    case backend::EventKind::KeyUp: build_key(s, q, b); break;
+    case backend::EventKind::KeyUp:
+      build_key(s, q, b);
+      break;
     case backend::EventKind::PointerMove:
     case backend::EventKind::ButtonDown:
-    case backend::EventKind::ButtonUp: build_mouse(s, q, b); break;
+    case backend::EventKind::ButtonUp:
+      build_mouse(s, q, b);
+      break;
     case backend::EventKind::CloseWindow: {
       Window* w = find_window(s, q.event.window);
       if (!w || !really_enabled(s, *w)) {
@@ -188,7 +206,9 @@ Built build(State& s, const QueuedInput& q) {
       b.msg.time = q.time;
       break;
     }
-    default: b.drop = true; break;
+    default:
+      b.drop = true;
+      break;
   }
   return b;
 }
@@ -202,7 +222,8 @@ void handle_event(State& s, const backend::Event& e) {
   switch (e.kind) {
     case backend::EventKind::PointerMove: {
       Size screen = s.platform.backend.display->screen_size();
-      Point p{std::clamp(e.pos.x, 0, std::max(screen.width - 1, 0)), std::clamp(e.pos.y, 0, std::max(screen.height - 1, 0))};
+      Point p{std::clamp(e.pos.x, 0, std::max(screen.width - 1, 0)),
+              std::clamp(e.pos.y, 0, std::max(screen.height - 1, 0))};
       if (p == s.cursor_pos) return;  // no movement, no message (a warp's echo)
       s.cursor_pos = p;
       q.event.pos = p;
@@ -218,7 +239,8 @@ void handle_event(State& s, const backend::Event& e) {
     case backend::EventKind::ButtonDown:
     case backend::EventKind::ButtonUp: {
       Size screen = s.platform.backend.display->screen_size();
-      Point p{std::clamp(e.pos.x, 0, std::max(screen.width - 1, 0)), std::clamp(e.pos.y, 0, std::max(screen.height - 1, 0))};
+      Point p{std::clamp(e.pos.x, 0, std::max(screen.width - 1, 0)),
+              std::clamp(e.pos.y, 0, std::max(screen.height - 1, 0))};
       s.cursor_pos = p;
       q.event.pos = p;
       q.pos = p;
@@ -236,9 +258,15 @@ void handle_event(State& s, const backend::Event& e) {
       q.pos = s.cursor_pos;
       s.input.push_back(q);
       return;
-    case backend::EventKind::FocusLost: application_deactivated(s); return;
-    case backend::EventKind::FocusGained: application_activated(s); return;
-    case backend::EventKind::Quit: s.platform.terminate(e.code); return;
+    case backend::EventKind::FocusLost:
+      application_deactivated(s);
+      return;
+    case backend::EventKind::FocusGained:
+      application_activated(s);
+      return;
+    case backend::EventKind::Quit:
+      s.platform.terminate(e.code);
+      return;
   }
 }
 
@@ -258,7 +286,8 @@ bool take_input(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool
       if (b.activate_instead) activate_window(s, b.activate_instead, WA_CLICKACTIVE);
       continue;
     }
-    if (!message_in_range(b.msg.message, first, last) || (filter && !is_within(s, b.target, filter))) return false;
+    if (!message_in_range(b.msg.message, first, last) || (filter && !is_within(s, b.target, filter)))
+      return false;
     if (!remove) {
       *msg = b.msg;
       return true;

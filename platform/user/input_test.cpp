@@ -34,30 +34,48 @@ TEST(KeyboardInput, KeysBecomeWindowsMessages) {
       {"lone Alt", {{VK_MENU, true}, {VK_MENU, false}}, {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}}},
       {"F10", {{VK_F10, true}}, {{WM_SYSKEYDOWN, VK_F10}}},
       {"a", {{'A', true}}, {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}}},
-      {"Shift+a", {{VK_SHIFT, true}, {'A', true}}, {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}}},
-      {"Shift+1", {{VK_SHIFT, true}, {'1', true}}, {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, '1'}, {WM_CHAR, '!'}}},
-      {"Caps Lock a", {{VK_CAPITAL, true}, {VK_CAPITAL, false}, {'A', true}},
+      {"Shift+a",
+       {{VK_SHIFT, true}, {'A', true}},
+       {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}}},
+      {"Shift+1",
+       {{VK_SHIFT, true}, {'1', true}},
+       {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, '1'}, {WM_CHAR, '!'}}},
+      {"Caps Lock a",
+       {{VK_CAPITAL, true}, {VK_CAPITAL, false}, {'A', true}},
        {{WM_KEYDOWN, VK_CAPITAL}, {WM_KEYUP, VK_CAPITAL}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}}},
-      {"Alt+x", {{VK_MENU, true}, {'X', true}}, {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'X'}, {WM_SYSCHAR, 'x'}}},
-      {"Alt+F4", {{VK_MENU, true}, {VK_F4, true}},
+      {"Alt+x",
+       {{VK_MENU, true}, {'X', true}},
+       {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'X'}, {WM_SYSCHAR, 'x'}}},
+      {"Alt+F4",
+       {{VK_MENU, true}, {VK_F4, true}},
        {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_F4}, {WM_SYSCOMMAND, SC_CLOSE}}},
-      {"Ctrl+Esc", {{VK_CONTROL, true}, {VK_ESCAPE, true}}, {{WM_KEYDOWN, VK_CONTROL}, {WM_SYSCOMMAND, SC_TASKLIST}}},
-      {"Alt+Esc", {{VK_MENU, true}, {VK_ESCAPE, true}}, {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSCOMMAND, SC_NEXTWINDOW}}},
-      {"Alt+Shift+Esc", {{VK_MENU, true}, {VK_SHIFT, true}, {VK_ESCAPE, true}},
+      {"Ctrl+Esc",
+       {{VK_CONTROL, true}, {VK_ESCAPE, true}},
+       {{WM_KEYDOWN, VK_CONTROL}, {WM_SYSCOMMAND, SC_TASKLIST}}},
+      {"Alt+Esc",
+       {{VK_MENU, true}, {VK_ESCAPE, true}},
+       {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSCOMMAND, SC_NEXTWINDOW}}},
+      {"Alt+Shift+Esc",
+       {{VK_MENU, true}, {VK_SHIFT, true}, {VK_ESCAPE, true}},
        {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_SHIFT}, {WM_SYSCOMMAND, SC_PREVWINDOW}}},
-      {"Ctrl+c", {{VK_CONTROL, true}, {'C', true}}, {{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'C'}, {WM_CHAR, 3}}},
+      {"Ctrl+c",
+       {{VK_CONTROL, true}, {'C', true}},
+       {{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'C'}, {WM_CHAR, 3}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TestPlatform t;
     Recorder rec;
     HWND w = testing::make_popup(0, 0, 50, 50);
-    rec.answers[{w.value, WM_SYSCOMMAND}] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 0; };  // keep it open
+    rec.answers[{w.value, WM_SYSCOMMAND}] = [](HWND, WPARAM, LPARAM) -> LRESULT {
+      return 0;
+    };  // keep it open
     rec.clear();
     for (const KeyStep& k : row.keys) t.input->key(k.vk, k.down);
     testing::pump();
-    EXPECT_EQ(received(rec, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR, WM_SYSCOMMAND}),
-              row.expected);
+    EXPECT_EQ(
+        received(rec, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR, WM_SYSCOMMAND}),
+        row.expected);
   }
 }
 
@@ -69,7 +87,8 @@ TEST(KeyboardInput, WithoutFocusKeysGoToTheActiveWindowAsSystemKeys) {
   rec.clear();
   t.input->key('Q', true);
   testing::pump();
-  ASSERT_EQ(received(rec, {WM_KEYDOWN, WM_SYSKEYDOWN}), (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSKEYDOWN, 'Q'}}));
+  ASSERT_EQ(received(rec, {WM_KEYDOWN, WM_SYSKEYDOWN}),
+            (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSKEYDOWN, 'Q'}}));
   EXPECT_EQ(rec.log.back().window, w);
   EXPECT_LT(GetKeyState('Q'), 0);
   EXPECT_LT(GetAsyncKeyState('Q'), 0);
@@ -87,7 +106,8 @@ TEST(MouseInput, SetCursorComesFirstWithClientCoordinates) {
   testing::pump();
   std::vector<UINT> order;
   for (const testing::Received& r : rec.log)
-    if (r.message == WM_SETCURSOR || r.message == WM_MOUSEMOVE || r.message == WM_LBUTTONDOWN) order.push_back(r.message);
+    if (r.message == WM_SETCURSOR || r.message == WM_MOUSEMOVE || r.message == WM_LBUTTONDOWN)
+      order.push_back(r.message);
   EXPECT_EQ(order, (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEMOVE, WM_SETCURSOR, WM_LBUTTONDOWN}));
   for (const testing::Received& r : rec.log) {
     if (r.message == WM_SETCURSOR) {
@@ -160,7 +180,8 @@ TEST(MouseInput, DisabledWindowsGetNoInputAndAClickActivatesTheirPopup) {
   for (const testing::Received& r : rec.log) {
     if (r.window == owner) {
       EXPECT_FALSE(r.message >= WM_MOUSEFIRST && r.message <= WM_MOUSELAST) << std::hex << r.message;
-      if (r.message == WM_SETCURSOR) set_cursor.emplace_back(static_cast<int16_t>(LOWORD(r.lParam)), HIWORD(r.lParam));
+      if (r.message == WM_SETCURSOR)
+        set_cursor.emplace_back(static_cast<int16_t>(LOWORD(r.lParam)), HIWORD(r.lParam));
     }
   }
   EXPECT_EQ(set_cursor, (std::vector<std::pair<int, UINT>>{
@@ -171,7 +192,8 @@ TEST(MouseInput, DisabledWindowsGetNoInputAndAClickActivatesTheirPopup) {
   EXPECT_EQ(GetActiveWindow(), popup);
   // The key went to the popup, which took the focus with the activation.
   bool popup_got_key = false;
-  for (const testing::Received& r : rec.log) popup_got_key = popup_got_key || (r.window == popup && r.message == WM_KEYDOWN);
+  for (const testing::Received& r : rec.log)
+    popup_got_key = popup_got_key || (r.window == popup && r.message == WM_KEYDOWN);
   EXPECT_TRUE(popup_got_key);
 }
 
@@ -187,7 +209,8 @@ TEST(MouseInput, ClickActivatesAnInactiveWindowThroughMouseActivate) {
   EXPECT_EQ(GetActiveWindow(), a);
   std::vector<UINT> order;
   for (const testing::Received& r : rec.log)
-    if (r.window == a && (r.message == WM_MOUSEACTIVATE || r.message == WM_ACTIVATE || r.message == WM_LBUTTONDOWN))
+    if (r.window == a &&
+        (r.message == WM_MOUSEACTIVATE || r.message == WM_ACTIVATE || r.message == WM_LBUTTONDOWN))
       order.push_back(r.message);
   EXPECT_EQ(order, (std::vector<UINT>{WM_MOUSEACTIVATE, WM_ACTIVATE, WM_LBUTTONDOWN}));
 }
@@ -243,7 +266,6 @@ TEST(BackendInput, CloseOfANativeWindowIsTheCloseCommand) {
             (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSCOMMAND, SC_CLOSE}, {WM_CLOSE, 0}}));
 }
 
-
 TEST(MouseInput, DraggingTheCaptionMovesTheWindow) {
   TestPlatform t;
   Recorder rec;
@@ -261,10 +283,10 @@ TEST(MouseInput, DraggingTheCaptionMovesTheWindow) {
   EXPECT_EQ(r.top, 140);
   EXPECT_EQ(GetCapture(), HWND());
   bool nc_press = false;
-  for (const testing::Received& m : rec.log) nc_press = nc_press || (m.message == WM_NCLBUTTONDOWN && m.wParam == HTCAPTION);
+  for (const testing::Received& m : rec.log)
+    nc_press = nc_press || (m.message == WM_NCLBUTTONDOWN && m.wParam == HTCAPTION);
   EXPECT_TRUE(nc_press);
 }
-
 
 TEST(Pointer, ANewWindowUnderThePointerChoosesItsShapeWithoutAMove) {
   TestPlatform t;

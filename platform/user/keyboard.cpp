@@ -14,23 +14,22 @@ struct KeyChars {
 
 // Keys whose character does not depend on Caps Lock: the US layout's digits and punctuation.
 constexpr KeyChars kKeyChars[] = {
-    {'0', '0', ')'}, {'1', '1', '!'}, {'2', '2', '@'}, {'3', '3', '#'}, {'4', '4', '$'},
-    {'5', '5', '%'}, {'6', '6', '^'}, {'7', '7', '&'}, {'8', '8', '*'}, {'9', '9', '('},
-    {VK_SPACE, ' ', ' '},       {VK_RETURN, '\r', '\r'}, {VK_BACK, '\b', '\b'},
-    {VK_TAB, '\t', '\t'},       {VK_ESCAPE, 0x1B, 0x1B},
-    {0xBA, ';', ':'},  // VK_OEM_1
-    {0xBB, '=', '+'},  // VK_OEM_PLUS
-    {0xBC, ',', '<'},  // VK_OEM_COMMA
-    {0xBD, '-', '_'},  // VK_OEM_MINUS
-    {0xBE, '.', '>'},  // VK_OEM_PERIOD
-    {0xBF, '/', '?'},  // VK_OEM_2
-    {0xC0, '`', '~'},  // VK_OEM_3
-    {0xDB, '[', '{'},  // VK_OEM_4
+    {'0', '0', ')'},         {'1', '1', '!'},      {'2', '2', '@'},         {'3', '3', '#'},
+    {'4', '4', '$'},         {'5', '5', '%'},      {'6', '6', '^'},         {'7', '7', '&'},
+    {'8', '8', '*'},         {'9', '9', '('},      {VK_SPACE, ' ', ' '},    {VK_RETURN, '\r', '\r'},
+    {VK_BACK, '\b', '\b'},   {VK_TAB, '\t', '\t'}, {VK_ESCAPE, 0x1B, 0x1B}, {0xBA, ';', ':'},  // VK_OEM_1
+    {0xBB, '=', '+'},                                                                          // VK_OEM_PLUS
+    {0xBC, ',', '<'},                                                                          // VK_OEM_COMMA
+    {0xBD, '-', '_'},                                                                          // VK_OEM_MINUS
+    {0xBE, '.', '>'},   // VK_OEM_PERIOD
+    {0xBF, '/', '?'},   // VK_OEM_2
+    {0xC0, '`', '~'},   // VK_OEM_3
+    {0xDB, '[', '{'},   // VK_OEM_4
     {0xDC, '\\', '|'},  // VK_OEM_5
-    {0xDD, ']', '}'},  // VK_OEM_6
+    {0xDD, ']', '}'},   // VK_OEM_6
     {0xDE, '\'', '"'},  // VK_OEM_7
-    {VK_MULTIPLY, '*', '*'},    {VK_ADD, '+', '+'},      {VK_SUBTRACT, '-', '-'},
-    {VK_DECIMAL, '.', '.'},     {VK_DIVIDE, '/', '/'},
+    {VK_MULTIPLY, '*', '*'}, {VK_ADD, '+', '+'},   {VK_SUBTRACT, '-', '-'}, {VK_DECIMAL, '.', '.'},
+    {VK_DIVIDE, '/', '/'},
 };
 
 }  // namespace

@@ -22,22 +22,27 @@ struct ButtonRow {
 
 // The buttons of each MB_ type, left to right.
 const std::vector<ButtonRow> kButtonSets[] = {
-    {{IDOK, "OK"}},                                                   // MB_OK
-    {{IDOK, "OK"}, {IDCANCEL, "Cancel"}},                             // MB_OKCANCEL
+    {{IDOK, "OK"}},                                                     // MB_OK
+    {{IDOK, "OK"}, {IDCANCEL, "Cancel"}},                               // MB_OKCANCEL
     {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}},  // MB_ABORTRETRYIGNORE
-    {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}},           // MB_YESNOCANCEL
-    {{IDYES, "&Yes"}, {IDNO, "&No"}},                                 // MB_YESNO
-    {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}},                      // MB_RETRYCANCEL
+    {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}},             // MB_YESNOCANCEL
+    {{IDYES, "&Yes"}, {IDNO, "&No"}},                                   // MB_YESNO
+    {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}},                        // MB_RETRYCANCEL
 };
 
 // The icon of each MB_ICON value (bits 4-6).
 LPCSTR icon_of(UINT style) {
   switch (style & 0x00F0) {
-    case MB_ICONHAND: return IDI_HAND;
-    case MB_ICONQUESTION: return IDI_QUESTION;
-    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
-    case MB_ICONASTERISK: return IDI_ASTERISK;
-    default: return nullptr;
+    case MB_ICONHAND:
+      return IDI_HAND;
+    case MB_ICONQUESTION:
+      return IDI_QUESTION;
+    case MB_ICONEXCLAMATION:
+      return IDI_EXCLAMATION;
+    case MB_ICONASTERISK:
+      return IDI_ASTERISK;
+    default:
+      return nullptr;
   }
 }
 
@@ -57,9 +62,10 @@ BOOL CALLBACK message_box_proc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
         if (h) SendDlgItemMessage(box, kIconId, STM_SETICON, h.value, 0);
       }
       // Yes/No and Abort/Retry/Ignore boxes cannot be closed without an answer.
-      bool can_cancel = std::count(data.buttons.begin(), data.buttons.end(), IDCANCEL) > 0 ||
-                        data.buttons.size() == 1;
-      if (!can_cancel) EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
+      bool can_cancel =
+          std::count(data.buttons.begin(), data.buttons.end(), IDCANCEL) > 0 || data.buttons.size() == 1;
+      if (!can_cancel)
+        EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
       size_t def = (data.style & 0x0F00) >> 8;
       if (def >= data.buttons.size()) def = 0;
       int def_id = data.buttons.empty() ? IDOK : data.buttons[def];
@@ -75,8 +81,10 @@ BOOL CALLBACK message_box_proc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
       int id = static_cast<int16_t>(wParam);
       // Esc (and the Close command) of a box with a single OK button is its OK.
       if (id == IDCANCEL && buttons.size() == 1) id = buttons[0];
-      if (std::count(buttons.begin(), buttons.end(), id)) EndDialog(box, id);
-      else MessageBeep(0);
+      if (std::count(buttons.begin(), buttons.end(), id))
+        EndDialog(box, id);
+      else
+        MessageBeep(0);
       return TRUE;
     }
     case WM_NCDESTROY:
@@ -145,7 +153,8 @@ DialogLayout box_layout(const std::string& text, const std::string& caption, UIN
     button_w = std::max(button_w, measure(layout.font, b.text, 1000, DT_SINGLELINE).width + 2 * u.x);
   const int button_h = mul_div(14, u.y, 8);
   const int gap = 2 * u.x;
-  const int row_w = static_cast<int>(buttons.size()) * button_w + (static_cast<int>(buttons.size()) - 1) * gap;
+  const int row_w =
+      static_cast<int>(buttons.size()) * button_w + (static_cast<int>(buttons.size()) - 1) * gap;
   // The caption bar draws its text in the system font, beside the system-menu box (as wide as the bar
   // is high): the box is at least that wide, so that its caption is never cut.
   const int caption_w = measure(HFONT(), caption, 10000, DT_SINGLELINE | DT_NOPREFIX).width +
@@ -162,19 +171,31 @@ DialogLayout box_layout(const std::string& text, const std::string& caption, UIN
   layout.client = {left, top, left + width, top + height};
 
   if (has_icon) {
-    layout.items.push_back({"STATIC", "", WS_CHILD | WS_VISIBLE | SS_ICON, kIconId,
-                            {margin, margin, margin + kIconSize, margin + kIconSize}, std::nullopt});
+    layout.items.push_back({"STATIC",
+                            "",
+                            WS_CHILD | WS_VISIBLE | SS_ICON,
+                            kIconId,
+                            {margin, margin, margin + kIconSize, margin + kIconSize},
+                            std::nullopt});
   }
-  layout.items.push_back({"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kTextId,
-                          {text_left, text_top, text_left + block.width, text_top + block.height}, std::nullopt});
+  layout.items.push_back({"STATIC",
+                          text,
+                          WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                          kTextId,
+                          {text_left, text_top, text_left + block.width, text_top + block.height},
+                          std::nullopt});
   size_t def = (style & 0x0F00) >> 8;
   if (def >= buttons.size()) def = 0;
   int x = (width - row_w) / 2;
   for (size_t i = 0; i < buttons.size(); ++i) {
     DWORD bs = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
                (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    layout.items.push_back({"BUTTON", buttons[i].text, bs, static_cast<uint16_t>(buttons[i].id),
-                            {x, button_top, x + button_w, button_top + button_h}, std::nullopt});
+    layout.items.push_back({"BUTTON",
+                            buttons[i].text,
+                            bs,
+                            static_cast<uint16_t>(buttons[i].id),
+                            {x, button_top, x + button_w, button_top + button_h},
+                            std::nullopt});
     x += button_w + gap;
   }
   return layout;

@@ -19,8 +19,9 @@ TEST(MessageBox, NullCaptionShowsErrorAndNeedsNoWindowAtAll) {
   p.input().key(VK_RETURN);
   EXPECT_EQ(MessageBox(HWND(), "Can't open file 'X'", nullptr, MB_OK | MB_ICONEXCLAMATION), IDOK);
   EXPECT_EQ(caption, "Error");
-  EXPECT_EQ(p.trace("msgbox-shown"),
-            (std::vector<std::string>{"msgbox-shown caption=\"Error\" text=\"Can't open file 'X'\" style=0x30"}));
+  EXPECT_EQ(
+      p.trace("msgbox-shown"),
+      (std::vector<std::string>{"msgbox-shown caption=\"Error\" text=\"Can't open file 'X'\" style=0x30"}));
   EXPECT_EQ(p.trace("msgbox-closed"), (std::vector<std::string>{"msgbox-closed result=1"}));
   EXPECT_TRUE(p.trace("dialog-shown").empty());
   EXPECT_FALSE(p.input().ran_dry);
@@ -41,10 +42,18 @@ TEST(MessageBox, ButtonsAndKeysOfEachStyle) {
       {"OK: Esc is OK", MB_OK, [](ScriptedInput& in) { in.key(VK_ESCAPE); }, IDOK},
       {"OK: Space", MB_OK, [](ScriptedInput& in) { in.key(VK_SPACE); }, IDOK},
       {"OK/Cancel: Esc", MB_OKCANCEL, [](ScriptedInput& in) { in.key(VK_ESCAPE); }, IDCANCEL},
-      {"OK/Cancel: Tab then Enter", MB_OKCANCEL, [](ScriptedInput& in) { in.key(VK_TAB); in.key(VK_RETURN); },
+      {"OK/Cancel: Tab then Enter", MB_OKCANCEL,
+       [](ScriptedInput& in) {
+         in.key(VK_TAB);
+         in.key(VK_RETURN);
+       },
        IDCANCEL},
       {"Yes/No: Esc does nothing, Enter is Yes", MB_YESNO,
-       [](ScriptedInput& in) { in.key(VK_ESCAPE); in.key(VK_RETURN); }, IDYES},
+       [](ScriptedInput& in) {
+         in.key(VK_ESCAPE);
+         in.key(VK_RETURN);
+       },
+       IDYES},
       {"Yes/No: the letter N", MB_YESNO, [](ScriptedInput& in) { in.type("n"); }, IDNO},
       {"Yes/No/Cancel, second default: Enter", MB_YESNOCANCEL | MB_DEFBUTTON2,
        [](ScriptedInput& in) { in.key(VK_RETURN); }, IDNO},

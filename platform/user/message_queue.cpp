@@ -49,7 +49,9 @@ bool next_message(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bo
   return take_timer(s, msg, filter, first, last, remove);
 }
 
-void remember(State& s, const MSG& msg) { s.last_message = msg; }
+void remember(State& s, const MSG& msg) {
+  s.last_message = msg;
+}
 
 }  // namespace
 
@@ -174,7 +176,11 @@ DWORD WINAPI GetMessagePos(void) {
 }
 
 // The time of the last message taken from the queue.
-LONG WINAPI GetMessageTime(void) { return static_cast<LONG>(state().last_message.time); }
+LONG WINAPI GetMessageTime(void) {
+  return static_cast<LONG>(state().last_message.time);
+}
 
 // FALSE: every message of this one task is sent within the task.
-BOOL WINAPI InSendMessage(void) { return FALSE; }
+BOOL WINAPI InSendMessage(void) {
+  return FALSE;
+}

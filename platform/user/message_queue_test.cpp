@@ -73,10 +73,11 @@ TEST(MessageQueue, TimerPeriodsAreClampedAndNeverPileUp) {
     EXPECT_EQ(m.message, WM_TIMER);
     EXPECT_EQ(t.input->waits.back(), start + row.first_due * 11);
     EXPECT_NE(t.platform.trace.lines().end(),
-              std::find_if(t.platform.trace.lines().begin(), t.platform.trace.lines().end(), [&](const std::string& l) {
-                return l.find("timer-set window=" + std::to_string(w.value) + " id=1 period=" +
-                              std::to_string(row.period)) != std::string::npos;
-              }));
+              std::find_if(t.platform.trace.lines().begin(), t.platform.trace.lines().end(),
+                           [&](const std::string& l) {
+                             return l.find("timer-set window=" + std::to_string(w.value) +
+                                           " id=1 period=" + std::to_string(row.period)) != std::string::npos;
+                           }));
   }
 }
 

@@ -25,7 +25,9 @@ NonClient non_client_of(DWORD style, DWORD ex_style, bool child) {
   return nc;
 }
 
-NonClient non_client_of(const Window& w) { return non_client_of(w.style, w.ex_style, is_child(w)); }
+NonClient non_client_of(const Window& w) {
+  return non_client_of(w.style, w.ex_style, is_child(w));
+}
 
 Rect client_in_window(const Window& w) {
   NonClient nc = non_client_of(w);
@@ -50,26 +52,40 @@ int WINAPI GetSystemMetrics(int index) {
   using namespace platform::user;
   State& s = state();
   switch (index) {
-    case SM_CXSCREEN: return s.platform.backend.display->screen_size().width;
-    case SM_CYSCREEN: return s.platform.backend.display->screen_size().height;
+    case SM_CXSCREEN:
+      return s.platform.backend.display->screen_size().width;
+    case SM_CYSCREEN:
+      return s.platform.backend.display->screen_size().height;
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return metrics::kScrollBar;
-    case SM_CYCAPTION: return metrics::kCaption;
+    case SM_CYHSCROLL:
+      return metrics::kScrollBar;
+    case SM_CYCAPTION:
+      return metrics::kCaption;
     case SM_CXBORDER:
-    case SM_CYBORDER: return metrics::kBorder;
+    case SM_CYBORDER:
+      return metrics::kBorder;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return metrics::kDialogFrame;
+    case SM_CYDLGFRAME:
+      return metrics::kDialogFrame;
     case SM_CXICON:
-    case SM_CYICON: return metrics::kIcon;
+    case SM_CYICON:
+      return metrics::kIcon;
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return metrics::kCursor;
-    case SM_CYMENU: return metrics::kMenu;
+    case SM_CYCURSOR:
+      return metrics::kCursor;
+    case SM_CYMENU:
+      return metrics::kMenu;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return metrics::kDoubleClickArea;
-    case SM_PENWINDOWS: return platform::kernel::pen_extension_module().value;
-    default: return 0;
+    case SM_CYDOUBLECLK:
+      return metrics::kDoubleClickArea;
+    case SM_PENWINDOWS:
+      return platform::kernel::pen_extension_module().value;
+    default:
+      return 0;
   }
 }
 
 // The longest time between the presses of a double click, in milliseconds.
-UINT WINAPI GetDoubleClickTime(void) { return platform::user::metrics::kDoubleClickTime; }
+UINT WINAPI GetDoubleClickTime(void) {
+  return platform::user::metrics::kDoubleClickTime;
+}

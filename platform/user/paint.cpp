@@ -14,7 +14,9 @@ Rect client_size(const Window& w) {
   return {0, 0, c.width(), c.height()};
 }
 
-Surface* surface_of(State& s, Window& w) { return top_level_of(s, w)->surface.get(); }
+Surface* surface_of(State& s, Window& w) {
+  return top_level_of(s, w)->surface.get();
+}
 
 Point client_origin_on_surface(State& s, const Window& w) {
   Point p = window_origin_on_surface(s, w);
@@ -72,7 +74,9 @@ void invalidate_all(State& s, Window& w) {
   invalidate(s, w, nullptr, true);
 }
 
-bool needs_paint(const Window& w) { return !w.update.empty() || w.nc_pending; }
+bool needs_paint(const Window& w) {
+  return !w.update.empty() || w.nc_pending;
+}
 
 uint16_t window_to_paint(State& s, uint16_t filter) {
   for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it)
@@ -132,7 +136,9 @@ using namespace platform::user;
 
 namespace {
 
-Rect from_api(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+Rect from_api(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
 
 }  // namespace
 
@@ -171,11 +177,15 @@ void WINAPI ValidateRect(HWND window, LPCRECT rect) {
   }
   // A band across the whole width or height trims that edge off.
   if (r.left <= u.left && r.right >= u.right) {
-    if (r.top <= u.top && r.bottom > u.top) u.top = r.bottom;
-    else if (r.bottom >= u.bottom && r.top < u.bottom) u.bottom = r.top;
+    if (r.top <= u.top && r.bottom > u.top)
+      u.top = r.bottom;
+    else if (r.bottom >= u.bottom && r.top < u.bottom)
+      u.bottom = r.top;
   } else if (r.top <= u.top && r.bottom >= u.bottom) {
-    if (r.left <= u.left && r.right > u.left) u.left = r.right;
-    else if (r.right >= u.right && r.left < u.right) u.right = r.left;
+    if (r.left <= u.left && r.right > u.left)
+      u.left = r.right;
+    else if (r.right >= u.right && r.left < u.right)
+      u.right = r.left;
   }
 }
 
@@ -239,7 +249,8 @@ HDC WINAPI GetDC(HWND window) {
   State& s = state();
   if (!window) {
     Size size = s.platform.backend.display->screen_size();
-    if (s.screen.width != size.width || s.screen.height != size.height) s.screen.resize(size.width, size.height);
+    if (s.screen.width != size.width || s.screen.height != size.height)
+      s.screen.resize(size.width, size.height);
     HDC dc = gdi::create_surface_dc(&s.screen, {0, 0}, s.screen.bounds());
     if (dc) s.dcs.push_back({0, dc, DcKind::Client, {}});
     return dc;

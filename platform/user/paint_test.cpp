@@ -19,7 +19,8 @@ HWND make_with_brush(HBRUSH brush, DWORD style, int x, int y, int w, int h, HWND
   wc.hbrBackground = brush;
   wc.lpszClassName = name.c_str();
   RegisterClass(&wc);
-  return CreateWindow(name.c_str(), "", style, x, y, w, h, parent, HMENU(parent ? 1 : 0), HINSTANCE(), nullptr);
+  return CreateWindow(name.c_str(), "", style, x, y, w, h, parent, HMENU(parent ? 1 : 0), HINSTANCE(),
+                      nullptr);
 }
 
 TEST(Paint, VisibleWindowIsErasedWithTheClassBrush) {
@@ -56,8 +57,10 @@ TEST(Paint, EraseLeftToTheProcedureReportsFErase) {
     SCOPED_TRACE(row.name);
     TestPlatform t;
     Recorder rec;
-    HWND w = make_with_brush(row.brush ? HBRUSH(GetStockObject(WHITE_BRUSH)) : HBRUSH(), WS_POPUP | WS_VISIBLE, 0, 0, 20, 20);
-    if (row.procedure_erases) rec.answers[{w.value, WM_ERASEBKGND}] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 1; };
+    HWND w = make_with_brush(row.brush ? HBRUSH(GetStockObject(WHITE_BRUSH)) : HBRUSH(),
+                             WS_POPUP | WS_VISIBLE, 0, 0, 20, 20);
+    if (row.procedure_erases)
+      rec.answers[{w.value, WM_ERASEBKGND}] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 1; };
     PAINTSTRUCT ps;
     BOOL f_erase = -1;
     rec.answers[{w.value, WM_PAINT}] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
@@ -76,7 +79,8 @@ TEST(Paint, ParentsPaintBeforeChildrenAndChildrenStayInsideTheirParent) {
   TestPlatform t;
   Recorder rec;
   HWND top = make_with_brush(HBRUSH(GetStockObject(WHITE_BRUSH)), WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
-  HWND child = make_with_brush(HBRUSH(GetStockObject(BLACK_BRUSH)), WS_CHILD | WS_VISIBLE, 80, 80, 50, 50, top);
+  HWND child =
+      make_with_brush(HBRUSH(GetStockObject(BLACK_BRUSH)), WS_CHILD | WS_VISIBLE, 80, 80, 50, 50, top);
   testing::pump();
   std::vector<uint16_t> painted;
   for (const testing::Received& r : rec.log)
@@ -100,7 +104,8 @@ TEST(Paint, ParentsPaintBeforeChildrenAndChildrenStayInsideTheirParent) {
 TEST(Paint, CaptionShowsWhetherTheWindowIsActive) {
   TestPlatform t;
   Recorder rec;
-  HWND a = make_with_brush(HBRUSH(GetStockObject(WHITE_BRUSH)), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 200, 100);
+  HWND a = make_with_brush(HBRUSH(GetStockObject(WHITE_BRUSH)),
+                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 200, 100);
   SetWindowText(a, "Title");
   testing::pump();
   const int x = 150, y = 5;  // in the caption bar, right of the text
@@ -160,7 +165,6 @@ TEST(Compositor, HidingAWindowShowsWhatIsBelow) {
   ASSERT_EQ(t.display->presents.size(), 1u);
   EXPECT_EQ(t.display->presents[0], (std::vector<Rect>{{100, 100, 150, 150}}));
 }
-
 
 TEST(Paint, ValidateRectRemovesWhatItCovers) {
   struct Row {

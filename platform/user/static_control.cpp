@@ -14,8 +14,8 @@ enum class StaticDraw { Text, Icon, Rect, Frame, None };
 
 struct StaticKind {
   StaticDraw draw = StaticDraw::None;
-  UINT format = 0;           // DrawText format for text kinds
-  COLORREF color = 0;        // rectangles and frames
+  UINT format = 0;     // DrawText format for text kinds
+  COLORREF color = 0;  // rectangles and frames
 };
 
 // What each static style draws, by the low four bits of the style.
@@ -33,11 +33,17 @@ const StaticKind kStaticKinds[16] = {
     {StaticDraw::None},                                            // 0x0A: unused
     {StaticDraw::Text, DT_LEFT | DT_SINGLELINE},                   // SS_SIMPLE
     {StaticDraw::Text, DT_LEFT | DT_EXPANDTABS},                   // SS_LEFTNOWORDWRAP
-    {StaticDraw::None}, {StaticDraw::None}, {StaticDraw::None},
+    {StaticDraw::None},
+    {StaticDraw::None},
+    {StaticDraw::None},
 };
 
-const StaticKind& kind_of(HWND w) { return kStaticKinds[control_style(w) & 0x0F]; }
-ControlData& data_of(HWND w) { return control_data(w, ControlKind::Static); }
+const StaticKind& kind_of(HWND w) {
+  return kStaticKinds[control_style(w) & 0x0F];
+}
+ControlData& data_of(HWND w) {
+  return control_data(w, ControlKind::Static);
+}
 
 void paint(HWND w, HDC dc) {
   ControlData& c = data_of(w);
@@ -70,7 +76,9 @@ void paint(HWND w, HDC dc) {
   }
 }
 
-bool shows_text(HWND w) { return kind_of(w).draw == StaticDraw::Text; }
+bool shows_text(HWND w) {
+  return kind_of(w).draw == StaticDraw::Text;
+}
 
 const ControlClass kStaticClass = {ControlKind::Static, paint, TRUE, shows_text};
 

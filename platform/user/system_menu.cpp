@@ -71,7 +71,10 @@ BOOL WINAPI EnableMenuItem(HMENU menu, UINT id, UINT flags) {
   if (it->state != old) {
     char id_text[8];
     std::snprintf(id_text, sizeof id_text, "0x%04X", it->id);
-    s.platform.trace.event("menu-item").num("window", m->window).word("id", id_text).word("state", state_name(it->state));
+    s.platform.trace.event("menu-item")
+        .num("window", m->window)
+        .word("id", id_text)
+        .word("state", state_name(it->state));
   }
   return static_cast<BOOL>(old);
 }

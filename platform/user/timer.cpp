@@ -9,10 +9,14 @@ namespace {
 
 constexpr UINT kMinimumPeriod = 10;
 
-UINT effective_period(const Timer& t) { return std::max<UINT>(t.period, kMinimumPeriod); }
+UINT effective_period(const Timer& t) {
+  return std::max<UINT>(t.period, kMinimumPeriod);
+}
 
 // Clock values wrap; a deadline is due once it is not in the future.
-bool reached(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
+bool reached(uint32_t now, uint32_t deadline) {
+  return static_cast<int32_t>(now - deadline) >= 0;
+}
 
 Timer* find_timer(State& s, uint16_t window, UINT id) {
   for (Timer& t : s.timers)

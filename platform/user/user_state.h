@@ -33,7 +33,7 @@ struct State {
   std::vector<std::shared_ptr<WindowClass>> classes;
   ATOM next_atom = 0xC000;
   uint16_t desktop = 0;
-  std::vector<uint16_t> top_levels;  // bottom to top
+  std::vector<uint16_t> top_levels;    // bottom to top
   std::vector<WNDPROC> procedure_ids;  // GWL_WNDPROC values: index + kProcIdBase
 
   // The queue.
@@ -44,7 +44,7 @@ struct State {
   MSG last_message{};
   std::vector<std::string> registered_messages;  // number 0xC000 + index
   std::vector<Timer> timers;
-  UINT next_timer_id = 1;  // for timers without a window
+  UINT next_timer_id = 1;             // for timers without a window
   std::vector<Hook> msgfilter_hooks;  // newest first
   HHOOK next_hook_id = 1;
   std::vector<const void*> far_pointers;  // pointer arguments of messages being sent

@@ -192,7 +192,9 @@ HWND create_window(State& s, DWORD ex_style, LPCSTR class_name, LPCSTR title, DW
   return find_window(s, handle) ? HWND(handle) : HWND();
 }
 
-void destroy_window(State& s, uint16_t handle) { destroy_tree(s, handle, true); }
+void destroy_window(State& s, uint16_t handle) {
+  destroy_tree(s, handle, true);
+}
 
 }  // namespace platform::user
 
@@ -204,7 +206,8 @@ using namespace platform::user;
 HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                            void FAR* param) {
-  return create_window(state(), exStyle, className, title, style, x, y, width, height, parent, menu, instance);
+  return create_window(state(), exStyle, className, title, style, x, y, width, height, parent, menu,
+                       instance);
 }
 
 // CreateWindowEx without extended style.
@@ -223,7 +226,9 @@ BOOL WINAPI DestroyWindow(HWND window) {
 }
 
 // True for a live window handle.
-BOOL WINAPI IsWindow(HWND window) { return find_window(state(), window) ? TRUE : FALSE; }
+BOOL WINAPI IsWindow(HWND window) {
+  return find_window(state(), window) ? TRUE : FALSE;
+}
 
 // True when the window and all its ancestors have WS_VISIBLE.
 BOOL WINAPI IsWindowVisible(HWND window) {
@@ -266,7 +271,9 @@ HWND WINAPI GetParent(HWND window) {
 }
 
 // The desktop window: the whole screen, parent of every top-level window.
-HWND WINAPI GetDesktopWindow(void) { return HWND(state().desktop); }
+HWND WINAPI GetDesktopWindow(void) {
+  return HWND(state().desktop);
+}
 
 namespace {
 
@@ -276,12 +283,14 @@ bool extra_range(const Window& w, int index, int size) {
 
 LONG read_extra(const Window& w, int index, int size) {
   uint32_t v = 0;
-  for (int i = 0; i < size; ++i) v |= static_cast<uint32_t>(w.extra[static_cast<size_t>(index + i)]) << (8 * i);
+  for (int i = 0; i < size; ++i)
+    v |= static_cast<uint32_t>(w.extra[static_cast<size_t>(index + i)]) << (8 * i);
   return static_cast<LONG>(v);
 }
 
 void write_extra(Window& w, int index, int size, uint32_t value) {
-  for (int i = 0; i < size; ++i) w.extra[static_cast<size_t>(index + i)] = static_cast<uint8_t>(value >> (8 * i));
+  for (int i = 0; i < size; ++i)
+    w.extra[static_cast<size_t>(index + i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // A style change that moves the non-client area redraws the window and moves its DCs.
@@ -304,13 +313,18 @@ LONG WINAPI GetWindowLong(HWND window, int index) {
   Window* w = find_window(s, window);
   if (!w) return 0;
   switch (index) {
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
-    case GWL_WNDPROC: return procedure_id(s, w->proc);
+    case GWL_STYLE:
+      return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(w->ex_style);
+    case GWL_WNDPROC:
+      return procedure_id(s, w->proc);
     case GWW_HINSTANCE:
     case GWW_HWNDPARENT:
-    case GWW_ID: return GetWindowWord(window, index);
-    default: return extra_range(*w, index, 4) ? read_extra(*w, index, 4) : 0;
+    case GWW_ID:
+      return GetWindowWord(window, index);
+    default:
+      return extra_range(*w, index, 4) ? read_extra(*w, index, 4) : 0;
   }
 }
 
@@ -341,7 +355,8 @@ LONG WINAPI SetWindowLong(HWND window, int index, LONG value) {
     }
     case GWW_HINSTANCE:
     case GWW_HWNDPARENT:
-    case GWW_ID: return SetWindowWord(window, index, static_cast<WORD>(value));
+    case GWW_ID:
+      return SetWindowWord(window, index, static_cast<WORD>(value));
     default: {
       if (!extra_range(*w, index, 4)) return 0;
       LONG old = read_extra(*w, index, 4);
@@ -358,10 +373,14 @@ WORD WINAPI GetWindowWord(HWND window, int index) {
   Window* w = find_window(s, window);
   if (!w) return 0;
   switch (index) {
-    case GWW_HINSTANCE: return w->instance.value;
-    case GWW_HWNDPARENT: return is_child(*w) ? w->parent : w->owner;
-    case GWW_ID: return w->id;
-    default: return extra_range(*w, index, 2) ? static_cast<WORD>(read_extra(*w, index, 2)) : 0;
+    case GWW_HINSTANCE:
+      return w->instance.value;
+    case GWW_HWNDPARENT:
+      return is_child(*w) ? w->parent : w->owner;
+    case GWW_ID:
+      return w->id;
+    default:
+      return extra_range(*w, index, 2) ? static_cast<WORD>(read_extra(*w, index, 2)) : 0;
   }
 }
 
@@ -417,7 +436,8 @@ int WINAPI GetWindowText(HWND window, LPSTR buffer, int size) {
   buffer[0] = '\0';
   if (!find_window(s, window)) return 0;
   LentPointer p(buffer);
-  LRESULT n = send(s, window.value, WM_GETTEXT, static_cast<WPARAM>(size > 0xFFFF ? 0xFFFF : size), p.param());
+  LRESULT n =
+      send(s, window.value, WM_GETTEXT, static_cast<WPARAM>(size > 0xFFFF ? 0xFFFF : size), p.param());
   return n < 0 ? 0 : static_cast<int>(n);
 }
 
@@ -432,7 +452,8 @@ int WINAPI GetWindowTextLength(HWND window) {
 LRESULT WINAPI CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   State& s = state();
   uintptr_t v = reinterpret_cast<uintptr_t>(proc);
-  if (v >= static_cast<uintptr_t>(kProcIdBase) && v < static_cast<uintptr_t>(kProcIdBase) + s.procedure_ids.size())
+  if (v >= static_cast<uintptr_t>(kProcIdBase) &&
+      v < static_cast<uintptr_t>(kProcIdBase) + s.procedure_ids.size())
     proc = procedure_of(s, static_cast<LONG>(v));
   if (!proc) return 0;
   return proc(window, message, wParam, lParam);

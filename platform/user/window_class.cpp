@@ -44,7 +44,8 @@ using namespace platform::user;
 // instance already has a class of that name (compared without regard to case) or the sizes are bad.
 ATOM WINAPI RegisterClass(const WNDCLASS FAR* wc) {
   State& s = state();
-  if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName || !wc->lpfnWndProc)
+  if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName ||
+      !wc->lpfnWndProc)
     return 0;
   if (wc->cbClsExtra < 0 || wc->cbClsExtra > 1024 || wc->cbWndExtra < 0 || wc->cbWndExtra > 1024) return 0;
   bool system = s.registering_system_classes;

@@ -16,7 +16,9 @@ State& state();
 
 Window* find_window(State& s, HWND window);
 Window* find_window(State& s, uint16_t handle);
-inline bool is_child(const Window& w) { return (w.style & WS_CHILD) != 0; }
+inline bool is_child(const Window& w) {
+  return (w.style & WS_CHILD) != 0;
+}
 // The top-level window that `w` belongs to (itself for a top-level window).
 Window* top_level_of(State& s, Window& w);
 // True when `w` and all its ancestors have WS_VISIBLE.

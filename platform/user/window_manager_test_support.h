@@ -168,9 +168,12 @@ inline Recorder::Recorder() {
   wc.lpszClassName = "RecorderDbl";
   RegisterClass(&wc);
 }
-inline Recorder::~Recorder() { current = nullptr; }
+inline Recorder::~Recorder() {
+  current = nullptr;
+}
 
-inline std::vector<std::pair<uint16_t, UINT>> Recorder::sequence(std::initializer_list<UINT> interesting) const {
+inline std::vector<std::pair<uint16_t, UINT>> Recorder::sequence(
+    std::initializer_list<UINT> interesting) const {
   std::vector<std::pair<uint16_t, UINT>> out;
   for (const Received& r : log)
     for (UINT m : interesting)

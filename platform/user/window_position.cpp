@@ -122,11 +122,17 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
   const BOOL was = (w->style & WS_VISIBLE) ? TRUE : FALSE;
   switch (command) {
     case SW_HIDE:
-    case SW_MINIMIZE: hide_window(s, *w); break;
+    case SW_MINIMIZE:
+      hide_window(s, *w);
+      break;
     case SW_SHOWNA:
     case SW_SHOWNOACTIVATE:
-    case SW_SHOWMINNOACTIVE: show_window(s, *w, false); break;
-    default: show_window(s, *w, true); break;
+    case SW_SHOWMINNOACTIVE:
+      show_window(s, *w, false);
+      break;
+    default:
+      show_window(s, *w, true);
+      break;
   }
   return was;
 }
@@ -200,7 +206,8 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
   if (!(w = find_window(s, handle))) return FALSE;
   if (flags & SWP_SHOWWINDOW) show_window(s, *w, false);
   if (!(w = find_window(s, handle))) return FALSE;
-  if (!(flags & SWP_NOACTIVATE) && !is_child(*w) && (w->style & WS_VISIBLE)) activate_window(s, handle, WA_ACTIVE);
+  if (!(flags & SWP_NOACTIVATE) && !is_child(*w) && (w->style & WS_VISIBLE))
+    activate_window(s, handle, WA_ACTIVE);
   return TRUE;
 }
 

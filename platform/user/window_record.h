@@ -97,7 +97,7 @@ struct Hook {
 struct QueuedInput {
   backend::Event event;
   uint32_t time = 0;
-  Point pos;                // the pointer when the event arrived
+  Point pos;                    // the pointer when the event arrived
   uint16_t command_window = 0;  // nonzero: WM_SYSCOMMAND `command` to this window
   WPARAM command = 0;
 };

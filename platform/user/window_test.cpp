@@ -20,16 +20,19 @@ TEST(CreateWindow, MinusOneFromCreateDestroysAndYieldsNoWindow) {
   HWND tried = rec.log.front().window;
   EXPECT_FALSE(IsWindow(tried));
   EXPECT_EQ(rec.sequence({WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY, WM_SHOWWINDOW}),
-            (std::vector<std::pair<uint16_t, UINT>>{
-                {tried.value, WM_NCCREATE}, {tried.value, WM_CREATE}, {tried.value, WM_DESTROY}, {tried.value, WM_NCDESTROY}}));
-  for (const std::string& line : t.platform.trace.lines()) EXPECT_EQ(line.find("window-created"), std::string::npos);
+            (std::vector<std::pair<uint16_t, UINT>>{{tried.value, WM_NCCREATE},
+                                                    {tried.value, WM_CREATE},
+                                                    {tried.value, WM_DESTROY},
+                                                    {tried.value, WM_NCDESTROY}}));
+  for (const std::string& line : t.platform.trace.lines())
+    EXPECT_EQ(line.find("window-created"), std::string::npos);
 }
 
 TEST(CreateWindow, CreateGetsNoPointerAndVisibleWindowIsShownAndTraced) {
   TestPlatform t;
   Recorder rec;
-  HWND w = CreateWindowEx(WS_EX_TOPMOST, "recorder", "Hi", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(), HMENU(),
-                          HINSTANCE(), nullptr);
+  HWND w = CreateWindowEx(WS_EX_TOPMOST, "recorder", "Hi", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(),
+                          HMENU(), HINSTANCE(), nullptr);
   ASSERT_TRUE(w);
   for (const testing::Received& r : rec.log)
     if (r.message == WM_CREATE) {
@@ -38,10 +41,12 @@ TEST(CreateWindow, CreateGetsNoPointerAndVisibleWindowIsShownAndTraced) {
   EXPECT_TRUE(IsWindowVisible(w));
   EXPECT_EQ(GetActiveWindow(), w);
   EXPECT_EQ(GetFocus(), w);
-  const std::string expected = "window-created window=" + std::to_string(w.value) +
-                               " class=\"Recorder\" rect=0,0,640,480 style=0x90000000 exstyle=0x8 title=\"Hi\"";
+  const std::string expected =
+      "window-created window=" + std::to_string(w.value) +
+      " class=\"Recorder\" rect=0,0,640,480 style=0x90000000 exstyle=0x8 title=\"Hi\"";
   bool found = false;
-  for (const std::string& line : t.platform.trace.lines()) found = found || line.find(expected) != std::string::npos;
+  for (const std::string& line : t.platform.trace.lines())
+    found = found || line.find(expected) != std::string::npos;
   EXPECT_TRUE(found) << expected;
   // The backend learns of the full-screen topmost popup once the queue goes idle.
   testing::pump();
@@ -55,7 +60,8 @@ TEST(CreateWindow, UnknownClassOrParentFails) {
   Recorder rec;
   EXPECT_FALSE(CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(), nullptr));
   EXPECT_FALSE(CreateWindow("Recorder", "", WS_CHILD, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(), nullptr));
-  EXPECT_FALSE(CreateWindow("Recorder", "", WS_CHILD, 0, 0, 1, 1, HWND(0x4321), HMENU(), HINSTANCE(), nullptr));
+  EXPECT_FALSE(
+      CreateWindow("Recorder", "", WS_CHILD, 0, 0, 1, 1, HWND(0x4321), HMENU(), HINSTANCE(), nullptr));
 }
 
 TEST(WindowClass, NamesIgnoreCaseAndBelongToTheirInstance) {
@@ -86,7 +92,8 @@ TEST(DestroyWindow, OwnedFirstThenDestroyParentBeforeChildrenNcDestroyChildrenFi
   TestPlatform t;
   Recorder rec;
   HWND top = testing::make_popup(0, 0, 100, 100);
-  HWND child = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, HMENU(5), HINSTANCE(), nullptr);
+  HWND child =
+      CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, HMENU(5), HINSTANCE(), nullptr);
   HWND owned = testing::make_popup(10, 10, 20, 20, WS_POPUP | WS_VISIBLE, 0, top);
   ASSERT_TRUE(top && child && owned);
   rec.clear();
@@ -151,7 +158,8 @@ TEST(WindowGeometry, ClientAreaFollowsTheNonClientStyle) {
     SCOPED_TRACE(row.name);
     TestPlatform t;
     Recorder rec;
-    HWND w = CreateWindowEx(row.ex_style, "Recorder", "", row.style, 20, 30, 200, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
+    HWND w = CreateWindowEx(row.ex_style, "Recorder", "", row.style, 20, 30, 200, 100, HWND(), HMENU(),
+                            HINSTANCE(), nullptr);
     RECT c;
     GetClientRect(w, &c);
     EXPECT_EQ(c.right, row.client.right);
@@ -159,7 +167,8 @@ TEST(WindowGeometry, ClientAreaFollowsTheNonClientStyle) {
     // The client area lies where window_rect_for_client says it must.
     POINT origin{0, 0};
     ClientToScreen(w, &origin);
-    Rect outer = window_rect_for_client({origin.x, origin.y, origin.x + c.right, origin.y + c.bottom}, row.style, row.ex_style);
+    Rect outer = window_rect_for_client({origin.x, origin.y, origin.x + c.right, origin.y + c.bottom},
+                                        row.style, row.ex_style);
     EXPECT_EQ(outer, (Rect{20, 30, 220, 130}));
     POINT back = origin;
     ScreenToClient(w, &back);
@@ -172,7 +181,8 @@ TEST(WindowGeometry, ChildrenSitInTheirParentsClientArea) {
   TestPlatform t;
   Recorder rec;
   HWND top = testing::make_popup(100, 50, 200, 100, WS_POPUP | WS_CAPTION | WS_VISIBLE);
-  HWND child = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 5, 40, 20, top, HMENU(1), HINSTANCE(), nullptr);
+  HWND child = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 5, 40, 20, top, HMENU(1),
+                            HINSTANCE(), nullptr);
   RECT r;
   GetWindowRect(child, &r);
   EXPECT_EQ(r.left, 100 + 1 + 10);
@@ -209,7 +219,8 @@ TEST(ZOrder, TopmostStaysAboveAndOwnedPopupsAboveTheirOwner) {
 TEST(WindowText, GoesThroughTheProcedureAndTruncatesToTheBuffer) {
   TestPlatform t;
   Recorder rec;
-  HWND w = CreateWindow("Recorder", "Wavelark", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
+  HWND w =
+      CreateWindow("Recorder", "Wavelark", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
   char buf[5];
   EXPECT_EQ(GetWindowText(w, buf, sizeof buf), 4);
   EXPECT_STREQ(buf, "Wave");
@@ -242,7 +253,8 @@ TEST(DefWindowProc, CloseCommandClosesUnlessGreyed) {
       EXPECT_EQ(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), MF_GRAYED | MF_DISABLED);
       EXPECT_EQ(EnableMenuItem(menu, 0x1234, MF_BYCOMMAND | MF_GRAYED), -1);
       const std::string expected = "menu-item window=" + std::to_string(w.value) + " id=0xF060 state=grayed";
-      EXPECT_NE(t.platform.trace.lines().back().find(expected), std::string::npos) << t.platform.trace.lines().back();
+      EXPECT_NE(t.platform.trace.lines().back().find(expected), std::string::npos)
+          << t.platform.trace.lines().back();
     }
     SendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(!IsWindow(w), row.closes);
@@ -255,7 +267,6 @@ TEST(DefWindowProc, CloseCommandClosesUnlessGreyed) {
     }
   }
 }
-
 
 TEST(StaleHandles, EveryCallFailsQuietly) {
   TestPlatform t;
@@ -302,7 +313,6 @@ TEST(StaleHandles, EveryCallFailsQuietly) {
   EXPECT_EQ(GetMenuState(HMENU(0x1234), SC_CLOSE, MF_BYCOMMAND), 0xFFFF);
 }
 
-
 TEST(CreateWindow, WindowLargerThanAnyScreenWorksClipped) {
   TestPlatform t;
   Recorder rec;
@@ -323,7 +333,6 @@ TEST(CreateWindow, WindowLargerThanAnyScreenWorksClipped) {
   EXPECT_NE(t.display->pixel(639, 200), 0x000000u);
 }
 
-
 TEST(Compositor, BackendLearnsEachTopLevelWindowsKind) {
   struct Row {
     const char* name;
@@ -333,7 +342,11 @@ TEST(Compositor, BackendLearnsEachTopLevelWindowsKind) {
     backend::TopLevelKind kind;
   };
   const Row rows[] = {
-      {"full-screen topmost popup", WS_POPUP, WS_EX_TOPMOST, {0, 0, 640, 480}, backend::TopLevelKind::Fullscreen},
+      {"full-screen topmost popup",
+       WS_POPUP,
+       WS_EX_TOPMOST,
+       {0, 0, 640, 480},
+       backend::TopLevelKind::Fullscreen},
       {"full-screen popup, not topmost", WS_POPUP, 0, {0, 0, 640, 480}, backend::TopLevelKind::Popup},
       {"small topmost popup", WS_POPUP, WS_EX_TOPMOST, {0, 0, 100, 100}, backend::TopLevelKind::Popup},
       {"captioned window", WS_POPUP | WS_CAPTION, 0, {10, 10, 110, 60}, backend::TopLevelKind::Dialog},
@@ -343,8 +356,9 @@ TEST(Compositor, BackendLearnsEachTopLevelWindowsKind) {
     TestPlatform t;
     Recorder rec;
     HWND owner = testing::make_popup(0, 0, 10, 10);
-    HWND w = CreateWindowEx(row.ex_style, "Recorder", "T", row.style | WS_VISIBLE, row.rect.left, row.rect.top,
-                            row.rect.width(), row.rect.height(), owner, HMENU(), HINSTANCE(), nullptr);
+    HWND w =
+        CreateWindowEx(row.ex_style, "Recorder", "T", row.style | WS_VISIBLE, row.rect.left, row.rect.top,
+                       row.rect.width(), row.rect.height(), owner, HMENU(), HINSTANCE(), nullptr);
     testing::pump();
     ASSERT_EQ(t.display->synced.size(), 2u);
     const backend::TopLevel& top = t.display->synced.back();  // bottom to top

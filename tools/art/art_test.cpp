@@ -3,6 +3,7 @@
 // stencil, a transparent icon background).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "tools/art/pictures.h"
 
 namespace {
@@ -23,10 +22,16 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-uint32_t u16(const std::vector<uint8_t>& b, size_t o) { return b[o] | (b[o + 1] << 8); }
-uint32_t u32(const std::vector<uint8_t>& b, size_t o) { return u16(b, o) | (u16(b, o + 2) << 16); }
+uint32_t u16(const std::vector<uint8_t>& b, size_t o) {
+  return b[o] | (b[o + 1] << 8);
+}
+uint32_t u32(const std::vector<uint8_t>& b, size_t o) {
+  return u16(b, o) | (u16(b, o + 2) << 16);
+}
 
-std::string art_path(const std::string& name) { return std::string(LARKSAV_BINARY_DIR) + "/art/" + name; }
+std::string art_path(const std::string& name) {
+  return std::string(LARKSAV_BINARY_DIR) + "/art/" + name;
+}
 
 // An 8-bit DIB file as the saver's reader sees it, after checking its headers hold together.
 struct Dib {
@@ -60,19 +65,24 @@ Dib read_dib(const std::string& path) {
     d.palette.push_back({b[54 + i * 4 + 2], b[54 + i * 4 + 1], b[54 + i * 4]});
   d.index.resize(size_t(d.width) * d.height);
   for (int y = 0; y < d.height; ++y)
-    for (int x = 0; x < d.width; ++x) d.index[size_t(y) * d.width + x] = b[offset + stride * (d.height - 1 - y) + x];
+    for (int x = 0; x < d.width; ++x)
+      d.index[size_t(y) * d.width + x] = b[offset + stride * (d.height - 1 - y) + x];
   return d;
 }
 
-std::set<uint8_t> used(const Dib& d) { return {d.index.begin(), d.index.end()}; }
+std::set<uint8_t> used(const Dib& d) {
+  return {d.index.begin(), d.index.end()};
+}
 
 TEST(Art, PicturesHaveTheirSizesAndDepths) {
   struct Row {
     const char* name;
     int min_w, max_w, min_h, max_h;
   } rows[] = {
-      {"wavelark.bmp", 255, 255, 283, 283},   {"bouncedib.bmp", 320, 320, 240, 240},
-      {"LARK.BMP", 150, 260, 120, 200},       {"LKFRACT.BMP", 1920, 8192, 1080, 8192},
+      {"wavelark.bmp", 255, 255, 283, 283},
+      {"bouncedib.bmp", 320, 320, 240, 240},
+      {"LARK.BMP", 150, 260, 120, 200},
+      {"LKFRACT.BMP", 1920, 8192, 1080, 8192},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -90,7 +100,8 @@ TEST(Art, DialogPictureIsAHexagonOnWhite) {
   const Dib d = read_dib(art_path("wavelark.bmp"));
   ASSERT_EQ(d.palette.size(), 256u);
   EXPECT_EQ(d.palette[0], (art::Rgb{255, 255, 255}));
-  for (auto [x, y] : {std::pair{0, 0}, {254, 0}, {0, 282}, {254, 282}}) EXPECT_EQ(d.at(x, y), 0) << x << "," << y;
+  for (auto [x, y] : {std::pair{0, 0}, {254, 0}, {0, 282}, {254, 282}})
+    EXPECT_EQ(d.at(x, y), 0) << x << "," << y;
   EXPECT_NE(d.at(20, 141), 0) << "the hexagon reaches near the sides";
   const size_t colours = used(d).size();
   EXPECT_GE(colours, 140u);
@@ -146,7 +157,9 @@ TEST(Art, IconIsOne32x32SixteenColourImageWithMask) {
     const uint8_t v = b[xor_bits + size_t(31 - y) * 16 + x / 2];
     return x % 2 == 0 ? v >> 4 : v & 15;
   };
-  auto transparent = [&](int x, int y) { return (b[and_bits + size_t(31 - y) * 4 + x / 8] >> (7 - x % 8)) & 1; };
+  auto transparent = [&](int x, int y) {
+    return (b[and_bits + size_t(31 - y) * 4 + x / 8] >> (7 - x % 8)) & 1;
+  };
   int opaque = 0, magenta = 0, red = 0;
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {

@@ -11,7 +11,9 @@ namespace {
 using tools::put16;
 using tools::put32;
 
-size_t row_bytes(int width, int bits) { return ((size_t(width) * bits + 31) / 32) * 4; }
+size_t row_bytes(int width, int bits) {
+  return ((size_t(width) * bits + 31) / 32) * 4;
+}
 
 // BITMAPINFOHEADER, colour table and bottom-up pixel rows; `header_height` is what biHeight says
 // (twice the height for an icon image).

@@ -6,9 +6,9 @@
 namespace art {
 
 std::vector<Rgb> standard_16_colours() {
-  return {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-          {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-          {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  return {{0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+          {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+          {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 }
 
 namespace {
@@ -44,7 +44,7 @@ IndexedImage make_icon(std::vector<bool>& transparent) {
       if (d <= 0) {
         colour = kMagenta;
         if (sd_ellipse(p, {19.0, 15.0}, 5.0, 2.8, 0.35) < 0) colour = kDarkMagenta;  // wing
-        if (sd_circle(p, {8.6, 10.4}, 1.5) < 0) colour = kBlack;                    // eye
+        if (sd_circle(p, {8.6, 10.4}, 1.5) < 0) colour = kBlack;                     // eye
         if (x == 8 && y == 9) colour = kWhite;                                       // its glint
       } else if (d <= 1.5) {
         colour = kBlack;

@@ -31,8 +31,12 @@ double wing(Vec2 p) {
   return sd_polygon(p, w, 6);
 }
 
-double eye(Vec2 p) { return sd_circle(p, {30.5, 27}, 2.1); }
+double eye(Vec2 p) {
+  return sd_circle(p, {30.5, 27}, 2.1);
+}
 
-double silhouette(Vec2 p) { return std::min({body(p), beak(p), legs(p)}); }
+double silhouette(Vec2 p) {
+  return std::min({body(p), beak(p), legs(p)});
+}
 
 }  // namespace art::lark

@@ -7,11 +7,11 @@
 
 namespace art::lark {
 
-double body(Vec2 p);   // body, head, crest and tail, joined smoothly
-double beak(Vec2 p);   // the open beak
-double legs(Vec2 p);   // legs and toes
-double wing(Vec2 p);   // the folded wing, inside the body
-double eye(Vec2 p);    // the eye, inside the head
+double body(Vec2 p);        // body, head, crest and tail, joined smoothly
+double beak(Vec2 p);        // the open beak
+double legs(Vec2 p);        // legs and toes
+double wing(Vec2 p);        // the folded wing, inside the body
+double eye(Vec2 p);         // the eye, inside the head
 double silhouette(Vec2 p);  // everything
 
 constexpr Vec2 kBeakTip{11.0, 22.5};  // where the song comes out

@@ -39,8 +39,10 @@ Color shade(Vec2 p) {
     c = mix(c, Color{255, 240, 210}, coverage(d) * (ds < 0 ? 1 : 0));
   }
   // The branch, lit warm brown so that it shows on black too, with two leaves.
-  const double branch = std::min(sd_capsule(p, {40, 111}, {192, 104}, 2.6), sd_capsule(p, {150, 106}, {176, 92}, 1.6));
-  const double leaves = std::min(sd_ellipse(p, {180, 88}, 8, 3.2, -0.7), sd_ellipse(p, {58, 104}, 7, 2.8, 0.5));
+  const double branch =
+      std::min(sd_capsule(p, {40, 111}, {192, 104}, 2.6), sd_capsule(p, {150, 106}, {176, 92}, 1.6));
+  const double leaves =
+      std::min(sd_ellipse(p, {180, 88}, 8, 3.2, -0.7), sd_ellipse(p, {58, 104}, 7, 2.8, 0.5));
   c = mix(c, Color{120, 70, 40}, coverage(branch));
   c = mix(c, Color{90, 150, 70}, coverage(leaves));
   // The lark, a dark silhouette with a lighter wing and a sun-coloured eye.

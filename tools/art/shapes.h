@@ -14,9 +14,15 @@ struct Vec2 {
   Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   Vec2 operator*(double k) const { return {x * k, y * k}; }
 };
-inline double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline double length(Vec2 a) { return std::sqrt(dot(a, a)); }
-inline double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+inline double dot(Vec2 a, Vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+inline double length(Vec2 a) {
+  return std::sqrt(dot(a, a));
+}
+inline double cross(Vec2 a, Vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
 inline Vec2 rotate(Vec2 p, double radians) {
   const double c = std::cos(radians), s = std::sin(radians);
   return {c * p.x - s * p.y, s * p.x + c * p.y};
@@ -27,7 +33,9 @@ struct Color {
   Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b}; }
   Color operator*(double k) const { return {r * k, g * k, b * k}; }
 };
-inline Color mix(Color a, Color b, double t) { return a * (1 - t) + b * t; }
+inline Color mix(Color a, Color b, double t) {
+  return a * (1 - t) + b * t;
+}
 
 // Hue 0..1 around magenta, red, yellow, green, cyan, blue, back to magenta.
 inline Color hue_color(double hue, double saturation = 1, double value = 255) {
@@ -38,16 +46,24 @@ inline Color hue_color(double hue, double saturation = 1, double value = 255) {
   const double p = value * (1 - saturation), q = value * (1 - saturation * f),
                t = value * (1 - saturation * (1 - f));
   switch (i) {
-    case 0: return {value, t, p};
-    case 1: return {q, value, p};
-    case 2: return {p, value, t};
-    case 3: return {p, q, value};
-    case 4: return {t, p, value};
-    default: return {value, p, q};
+    case 0:
+      return {value, t, p};
+    case 1:
+      return {q, value, p};
+    case 2:
+      return {p, value, t};
+    case 3:
+      return {p, q, value};
+    case 4:
+      return {t, p, value};
+    default:
+      return {value, p, q};
   }
 }
 
-inline double sd_circle(Vec2 p, Vec2 c, double r) { return length(p - c) - r; }
+inline double sd_circle(Vec2 p, Vec2 c, double r) {
+  return length(p - c) - r;
+}
 
 // An ellipse with semi-axes (a, b) turned by `angle`; the distance is approximate but exact on the
 // outline, which is all the anti-aliasing needs.
@@ -73,7 +89,7 @@ inline double sd_polygon(Vec2 p, const Vec2* v, int n) {
     const Vec2 e = v[j] - v[i], w = p - v[i];
     const Vec2 b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
     d = std::min(d, dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -94,6 +110,8 @@ inline double smooth_union(double a, double b, double k) {
 }
 
 // Coverage of a pixel-sized sample by a shape at distance d (pixels), for supersampled drawing.
-inline double coverage(double d, double soft = 0.5) { return std::clamp(0.5 - d / (2 * soft), 0.0, 1.0); }
+inline double coverage(double d, double soft = 0.5) {
+  return std::clamp(0.5 - d / (2 * soft), 0.0, 1.0);
+}
 
 }  // namespace art

@@ -7,7 +7,9 @@
 
 namespace tools {
 
-inline void put8(std::vector<uint8_t>& out, uint8_t v) { out.push_back(v); }
+inline void put8(std::vector<uint8_t>& out, uint8_t v) {
+  out.push_back(v);
+}
 
 inline void put16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(uint8_t(v));

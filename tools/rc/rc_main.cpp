@@ -53,8 +53,12 @@ int main(int argc, char** argv) {
   std::string def, module_out, cpp_out, symbol, exports_header, depfile, script;
   // The options that take the next argument as their value.
   const std::pair<const char*, std::string*> value_options[] = {
-      {"--def", &def},       {"--module", &module_out},           {"--cpp", &cpp_out},
-      {"--symbol", &symbol}, {"--exports-header", &exports_header}, {"--depfile", &depfile},
+      {"--def", &def},
+      {"--module", &module_out},
+      {"--cpp", &cpp_out},
+      {"--symbol", &symbol},
+      {"--exports-header", &exports_header},
+      {"--depfile", &depfile},
   };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];

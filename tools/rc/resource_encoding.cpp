@@ -5,9 +5,9 @@
 namespace larksav::rc {
 namespace {
 
-using tools::put8;
 using tools::put16;
 using tools::put32;
+using tools::put8;
 
 void put_string(std::vector<uint8_t>& v, const std::string& s) {
   v.insert(v.end(), s.begin(), s.end());

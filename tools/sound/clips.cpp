@@ -150,7 +150,8 @@ std::vector<int16_t> marimba() {  // two wooden notes, a fifth apart
 std::vector<int16_t> kazoo() {  // a cheeky kazoo "doo-wee"
   Clip c(0.75);
   Tone a;
-  a.length = 0.3, a.from_hz = 294, a.to_hz = 294, a.wave = Wave::Reed, a.vibrato_hz = 9, a.vibrato_semitones = 0.4;
+  a.length = 0.3, a.from_hz = 294, a.to_hz = 294, a.wave = Wave::Reed, a.vibrato_hz = 9,
+  a.vibrato_semitones = 0.4;
   a.attack = 0.02, a.release = 0.05, a.gain = 0.5;
   Tone b = a;
   b.at = 0.32, b.length = 0.4, b.from_hz = 330, b.to_hz = 494, b.glide_shape = 0.5, b.release = 0.12;
@@ -185,10 +186,12 @@ std::vector<int16_t> lark_phrase() {  // a lark's phrase: a call, a trill, a ris
 std::vector<int16_t> whee_oo() {  // up and down again, like a slide whistle
   Clip c(0.95);
   Tone up;
-  up.length = 0.4, up.from_hz = 600, up.to_hz = 1800, up.glide_shape = 0.8, up.attack = 0.02, up.release = 0.03;
+  up.length = 0.4, up.from_hz = 600, up.to_hz = 1800, up.glide_shape = 0.8, up.attack = 0.02,
+  up.release = 0.03;
   up.gain = 0.5;
   Tone down = up;
-  down.at = 0.38, down.length = 0.52, down.from_hz = 1800, down.to_hz = 500, down.attack = 0.03, down.release = 0.2;
+  down.at = 0.38, down.length = 0.52, down.from_hz = 1800, down.to_hz = 500, down.attack = 0.03,
+  down.release = 0.2;
   c.add(up);
   c.add(down);
   return c.finish();
@@ -231,9 +234,9 @@ std::vector<int16_t> tweet_tweet() {  // a sparrow-like "tweet tweet": down swee
 
 using Maker = std::vector<int16_t> (*)();
 constexpr Maker kClips[kClipCount] = {
-    rising_chirp, lark_trill, spring_boing, blip,         bubble_rise, whistle_down, bell_ping, arpeggio_up,
-    tweet_tweet,  zap_down,   twitter,      coo,          sparkle,     boing_up,     marimba,   kazoo,
-    bouncing_ball, lark_phrase, whee_oo,    pop_pop,      warble,      chime_down};
+    rising_chirp,  lark_trill,  spring_boing, blip,    bubble_rise, whistle_down, bell_ping, arpeggio_up,
+    tweet_tweet,   zap_down,    twitter,      coo,     sparkle,     boing_up,     marimba,   kazoo,
+    bouncing_ball, lark_phrase, whee_oo,      pop_pop, warble,      chime_down};
 
 }  // namespace
 

@@ -25,7 +25,8 @@ std::vector<uint8_t> read_clip(int n) {
 std::vector<int> samples_of(const platform::mm::WaveImage& w) {
   std::vector<int> out;
   for (size_t i = 0; i + 1 < w.samples.size() + (w.format.bits == 8); i += w.format.bits / 8) {
-    out.push_back(w.format.bits == 8 ? (w.samples[i] - 128) * 256 : int16_t(w.samples[i] | w.samples[i + 1] << 8));
+    out.push_back(w.format.bits == 8 ? (w.samples[i] - 128) * 256
+                                     : int16_t(w.samples[i] | w.samples[i + 1] << 8));
   }
   return out;
 }

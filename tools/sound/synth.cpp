@@ -21,13 +21,15 @@ double waveform(Wave wave, double phase, double mod, double hz) {
     return multiple * hz < 10500 ? level * std::sin(multiple * p) : 0.0;
   };
   switch (wave) {
-    case Wave::Sine: return std::sin(p);
+    case Wave::Sine:
+      return std::sin(p);
     case Wave::Triangle: {
       double s = 0;
       for (int k = 1; k <= 7; k += 2) s += partial(k, ((k / 2) % 2 ? -1.0 : 1.0) / (k * k));
       return s * 8 / (kTau * kTau / 4);
     }
-    case Wave::SoftSquare: return (std::sin(p) + partial(3, 1.0 / 3) + partial(5, 1.0 / 6)) * 0.8;
+    case Wave::SoftSquare:
+      return (std::sin(p) + partial(3, 1.0 / 3) + partial(5, 1.0 / 6)) * 0.8;
     case Wave::Reed: {
       double s = 0;
       for (int k = 1; k <= 6; ++k) s += partial(k, 1 / (1 + 0.6 * k));
@@ -53,7 +55,8 @@ void Clip::add(const Tone& t) {
     phase += kTau * hz / kRate;
     mod_phase += kTau * hz * t.fm_ratio / kRate;
     const double mod = t.fm_index * std::sin(mod_phase);
-    const double envelope = ramp(sec / t.attack) * ramp((t.length - sec) / t.release) * std::exp(-t.decay * sec);
+    const double envelope =
+        ramp(sec / t.attack) * ramp((t.length - sec) / t.release) * std::exp(-t.decay * sec);
     m_samples[first + i] += t.gain * envelope * waveform(t.wave, phase, mod, hz);
   }
 }

@@ -8,7 +8,9 @@
 namespace platform::backend {
 namespace {
 
-SDL_AudioFormat sdl_format(const PcmFormat& f) { return f.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB; }
+SDL_AudioFormat sdl_format(const PcmFormat& f) {
+  return f.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+}
 
 class SdlAudio : public Audio {
  public:
@@ -75,8 +77,9 @@ class SdlAudio : public Audio {
   bool convert(const PcmFormat& format, std::span<const uint8_t> samples, std::vector<uint8_t>& out,
                bool& in_place) {
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, sdl_format(format), uint8_t(format.channels), int(format.rate),
-                                        m_device_format.format, m_device_format.channels, m_device_format.freq);
+    const int built =
+        SDL_BuildAudioCVT(&cvt, sdl_format(format), uint8_t(format.channels), int(format.rate),
+                          m_device_format.format, m_device_format.channels, m_device_format.freq);
     if (built < 0) return false;
     in_place = built == 0;
     if (in_place) return true;
@@ -113,6 +116,8 @@ class SdlAudio : public Audio {
 
 }  // namespace
 
-std::unique_ptr<Audio> make_sdl_audio() { return std::make_unique<SdlAudio>(); }
+std::unique_ptr<Audio> make_sdl_audio() {
+  return std::make_unique<SdlAudio>();
+}
 
 }  // namespace platform::backend

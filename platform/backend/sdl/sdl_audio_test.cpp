@@ -4,9 +4,8 @@
 
 #include "platform/backend/sdl/sdl_audio.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,7 +49,9 @@ class DiskAudio {
   std::string m_path;
 };
 
-void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void wait_ms(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 std::vector<uint8_t> clip_bytes(int n) {
   char name[32];
