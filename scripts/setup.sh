@@ -9,7 +9,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   xvfb xdotool x11-utils imagemagick sox libxdamage-dev openbox
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format ccache
 )
 
 missing=()
