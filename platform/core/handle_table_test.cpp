@@ -9,7 +9,9 @@
 namespace platform {
 namespace {
 
-std::unique_ptr<std::string> Text(const char* text) { return std::make_unique<std::string>(text); }
+std::unique_ptr<std::string> Text(const char* text) {
+  return std::make_unique<std::string>(text);
+}
 
 TEST(HandleTable, HandlesStartAtTheFirstValueAndFindTheirObjects) {
   HandleTable<std::string> table(2, 10);

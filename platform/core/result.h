@@ -85,6 +85,8 @@ class [[nodiscard]] Result<void> {
 };
 
 // The success of a Result<void>, for `return ok();`.
-inline Result<void> ok() { return {}; }
+inline Result<void> ok() {
+  return {};
+}
 
 }  // namespace platform
