@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ class Display {
   virtual void set_pointer_visible(bool visible) {}
   // Moves the real pointer (SetCursorPos).
   virtual void warp_pointer(Point p) {}
+  // Where the real pointer is, in screen coordinates, when the backend can tell (asked at start).
+  virtual std::optional<Point> pointer_position() const { return std::nullopt; }
 };
 
 // --- Input and clock ---
