@@ -58,7 +58,7 @@ void Video::show_in(NativeWindow& w, const Surface& screen, std::span<const Rect
     uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(ly) * surface->pitch +
                    static_cast<size_t>(lx) * surface->format->BytesPerPixel;
     SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, screen.row(r.top) + r.left,
-                      screen.width * 4, surface->format->format, dst, surface->pitch);
+                      screen.stride() * 4, surface->format->format, dst, surface->pitch);
     updates.push_back(SDL_Rect{lx, ly, r.width(), r.height()});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
