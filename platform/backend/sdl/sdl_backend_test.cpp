@@ -166,6 +166,19 @@ TEST_F(SdlBackend, PointerEventsAreInScreenCoordinatesAndOwnWarpsAreDropped) {
   EXPECT_EQ(e.kind, EventKind::ButtonDown);
   EXPECT_EQ(e.button, Button::Right);
   EXPECT_EQ(e.pos, (Point{101, 52}));
+
+  // The wheel: notches turned, positive away from the user, also on a flipped ("natural") device.
+  for (Uint32 direction : {Uint32(SDL_MOUSEWHEEL_NORMAL), Uint32(SDL_MOUSEWHEEL_FLIPPED)}) {
+    SDL_Event wh{};
+    wh.type = SDL_MOUSEWHEEL;
+    wh.wheel.windowID = SDL_GetWindowID(w);
+    wh.wheel.y = -2;
+    wh.wheel.direction = direction;
+    SDL_PushEvent(&wh);
+    ASSERT_TRUE(input().poll_event(e));
+    EXPECT_EQ(e.kind, EventKind::Wheel);
+    EXPECT_EQ(e.wheel, direction == SDL_MOUSEWHEEL_FLIPPED ? 2 : -2);
+  }
 }
 
 TEST_F(SdlBackend, KeysBecomeVirtualKeys) {

@@ -91,6 +91,14 @@ bool SdlInput::translate(const SDL_Event& e, Event& out) {
       out.pos = {w->shown.rect.left + e.button.x, w->shown.rect.top + e.button.y};
       return true;
     }
+    case SDL_MOUSEWHEEL: {
+      int notches = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches == 0) return false;  // sideways only
+      out.kind = EventKind::Wheel;
+      out.wheel = notches;  // where the pointer is: the platform knows
+      return true;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       uint16_t vk = virtual_key(e.key.keysym.scancode, e.key.keysym.sym);
