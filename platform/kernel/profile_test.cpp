@@ -34,7 +34,7 @@ std::vector<std::string> names_in(const fs::path& dir) {
 
 // The message of a failed write_value, or "written".
 std::string write_outcome(const char* file, const char* key, const char* value) {
-  profile::Result<void> done = profile::write_value(file, "S", key, value);
+  Result<void> done = profile::write_value(file, "S", key, value);
   return done ? "written" : done.error();
 }
 
@@ -473,7 +473,7 @@ TEST(ProfileWrite, TheReasonOfAFailureNamesFileAndCause) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(write_outcome(r.file, "A", "1"), r.want);
   }
-  profile::Result<ProfileText> read = profile::read("big.ini");
+  Result<ProfileText> read = profile::read("big.ini");
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error(), big.string() + ": too large (more than 16 MiB)");
 }
