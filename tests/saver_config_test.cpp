@@ -123,7 +123,9 @@ TEST_F(SaverConfig, AFailedWriteIsReportedAndTheDialogStaysOpen) {
     EXPECT_NE(r.With("dialog-ended")[0].find("result=0"), std::string::npos) << "ended by Cancel, not OK";
     EXPECT_EQ(r.With("id=108 check=0").size(), 0u) << "what the user chose stays";
     EXPECT_TRUE(Writes(r).empty()) << "no write is reported as done";
-    if (!before.empty()) EXPECT_EQ(Get("control.ini"), before);
+    if (!before.empty()) {
+      EXPECT_EQ(Get("control.ini"), before);
+    }
   }
 }
 

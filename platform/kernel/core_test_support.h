@@ -69,9 +69,10 @@ inline void give_to_plain_user(const std::filesystem::path& path, bool recursive
   if (::geteuid() != 0) return;
   const PlainUser u = plain_user();
   EXPECT_EQ(::lchown(path.c_str(), u.uid, u.gid), 0) << path;
-  if (recursive && std::filesystem::is_directory(path))
-    for (const auto& e : std::filesystem::recursive_directory_iterator(path))
-      EXPECT_EQ(::lchown(e.path().c_str(), u.uid, u.gid), 0) << e.path();
+  if (!recursive || !std::filesystem::is_directory(path)) return;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(path)) {
+    EXPECT_EQ(::lchown(e.path().c_str(), u.uid, u.gid), 0) << e.path();
+  }
 }
 
 // Runs `task` in a child process as the plain user (the current platform goes with it) and

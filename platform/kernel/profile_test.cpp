@@ -534,7 +534,9 @@ TEST(ProfileWrite, KeepsOwnerGroupAndModeSoTheOwnerCanWriteAgain) {
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, user.uid);
     EXPECT_EQ(st.st_gid, user.gid);
-    if (r.exists) EXPECT_EQ(st.st_mode & 07777, r.mode);
+    if (r.exists) {
+      EXPECT_EQ(st.st_mode & 07777, r.mode);
+    }
     EXPECT_EQ(names_in(tp.windows()), std::vector<std::string>{"control.ini"}) << "no lock file of root's";
     EXPECT_EQ(plain_user_writes("control.ini", "3"), "written") << "the owner writes on";
     EXPECT_EQ(read_file(file), "[S]\r\nA=3\r\n");
