@@ -38,7 +38,7 @@ struct Drive {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   RunResult run(const std::string& script, std::vector<std::string> rest) const {
-    std::vector<std::string> a{"--headless", "--trace",  "--drive-c",
+    std::vector<std::string> a{"--headless",  "--trace",  "--drive-c",
                                dir.file("c"), "--script", dir.write("script.txt", script)};
     a.insert(a.end(), rest.begin(), rest.end());
     RunOptions o;
@@ -136,7 +136,9 @@ TEST(HostScale, TheScreenIsTheNativeSizeDividedAndTheSnapshotShowsItEnlarged) {
   RunResult scaled = d.run(script, {"--size", "1200x900", "--scale", "3", ""});
   ASSERT_EQ(scaled.exit_code, 124) << scaled.err;
   // The platform saw the same 400x300 screen: the same dialog at the same place.
-  auto created = [](const std::string& out) { return out.substr(0, out.find("\n", out.find("window-created"))); };
+  auto created = [](const std::string& out) {
+    return out.substr(0, out.find("\n", out.find("window-created")));
+  };
   EXPECT_EQ(created(scaled.out), created(plain.out));
   int sw = 0, sh = 0;
   std::vector<uint32_t> big = read_png(d.dir.file("shot.png"), sw, sh);

@@ -44,7 +44,8 @@ TEST(ProfileOverride, ReadsSeeTheOverrideWhereverTheFileIsNamedFrom) {
   } rows[] = {
       {"the overridden key", "control.ini", "ScreenSaver.Wavelark", "Speed", 90, "90"},
       {"names without regard to case and blanks", "CONTROL.INI", " screensaver.wavelark ", "SPEED", 90, "90"},
-      {"the same file by its DOS path", "C:\\windows\\Control.ini", "ScreenSaver.Wavelark", "Speed", 90, "90"},
+      {"the same file by its DOS path", "C:\\windows\\Control.ini", "ScreenSaver.Wavelark", "Speed", 90,
+       "90"},
       {"the same file by its host path", host_path.c_str(), "ScreenSaver.Wavelark", "Speed", 90, "90"},
       {"a key the file lacks", "control.ini", "ScreenSaver.Wavelark", "TripOut", 1, "1"},
       {"a text key", "control.ini", "ScreenSaver.Wavelark", "LogoFile", 0, "/home/me/mine.bmp"},
