@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   xvfb xdotool x11-utils imagemagick sox libxdamage-dev openbox
   clang libclang-rt-14-dev clang-format ccache
+  groff-base libxml2-utils desktop-file-utils
 )
 
 # One query for all of them: this runs before every build, so it must be quick.
