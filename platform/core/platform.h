@@ -36,7 +36,7 @@ struct Config {
   std::string drive_c;      // host directory that is C:\ ; the Windows directory is C:\WINDOWS
   std::string program_dir;  // host directory of the program: LoadLibrary looks here first
   bool pen = false;         // simulate an installed pen-computing extension (SM_PENWINDOWS)
-  bool fullscreen = true;   // sdl: the saver window covers the display (false: --window)
+  bool fullscreen = true;   // x11: the saver window covers the display (false: --window)
 };
 
 class Platform {

@@ -36,7 +36,7 @@ std::string shown_text(HWND w, const ControlData& c) {
 // The caret blinks on a real display; under the headless backend it stays on, so that what a
 // test sees does not depend on time.
 bool caret_blinks() {
-  return current().backend.name == "sdl";
+  return current().backend.name == "x11";
 }
 
 int text_width(HDC dc, const std::string& s, size_t from, size_t to) {
