@@ -97,7 +97,8 @@ std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string
   if (options.foreign) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(dpy, static_cast<::Window>(*options.foreign), &a)) {
-      if (error) *error = "no window " + std::to_string(*options.foreign) + " on display \"" + c->display_name + "\"";
+      if (error)
+        *error = "no window " + std::to_string(*options.foreign) + " on display \"" + c->display_name + "\"";
       return nullptr;
     }
     c->mode = x11::Mode::Hack;
@@ -130,8 +131,8 @@ std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string
       case MonitorChoice::Index:
         if (options.monitor_index < 0 || options.monitor_index >= static_cast<int>(list.size())) {
           if (error)
-            *error = "no monitor " + std::to_string(options.monitor_index) + " on display \"" + c->display_name +
-                     "\" (it has " + std::to_string(list.size()) + ", numbered from 0)";
+            *error = "no monitor " + std::to_string(options.monitor_index) + " on display \"" +
+                     c->display_name + "\" (it has " + std::to_string(list.size()) + ", numbered from 0)";
           return nullptr;
         }
         shown = list[static_cast<size_t>(options.monitor_index)].rect;

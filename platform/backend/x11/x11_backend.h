@@ -33,8 +33,8 @@ struct X11Options {
   bool fullscreen = true;    // false (--window): the saver in an ordinary window of the screen size
   MonitorChoice monitor = MonitorChoice::Primary;
   int monitor_index = 0;
-  int scale = 1;                           // each platform pixel shown as scale x scale native pixels
-  std::optional<unsigned long> foreign;    // hack mode: draw into this existing window
+  int scale = 1;                         // each platform pixel shown as scale x scale native pixels
+  std::optional<unsigned long> foreign;  // hack mode: draw into this existing window
 };
 
 // Opens the display named by $DISPLAY. Without one, returns null and sets *error to a message naming

@@ -4,14 +4,13 @@
 // ends a wait.
 
 // GoogleTest before Xlib, whose macros (None, Bool) would break its templates.
-#include <gtest/gtest.h>
-
 #include "platform/backend/x11/x11_backend.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
@@ -84,7 +83,8 @@ class X11Backend : public ::testing::Test {
     if (XQueryTree(m_peer, root(), &r, &parent, &children, &n)) {
       for (unsigned i = 0; i < n; ++i) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(m_peer, children[i], &a) && a.map_state == IsViewable) found.push_back(children[i]);
+        if (XGetWindowAttributes(m_peer, children[i], &a) && a.map_state == IsViewable)
+          found.push_back(children[i]);
       }
       XFree(children);
     }
@@ -126,7 +126,8 @@ class X11Backend : public ::testing::Test {
           unsigned long c = (v >> shift) & mask;
           return static_cast<uint32_t>(mask ? c * 255 / mask : 0);
         };
-        got = (channel(image->red_mask) << 16) | (channel(image->green_mask) << 8) | channel(image->blue_mask);
+        got =
+            (channel(image->red_mask) << 16) | (channel(image->green_mask) << 8) | channel(image->blue_mask);
         XDestroyImage(image);
       }
       if (got == want) return got;
@@ -140,8 +141,8 @@ class X11Backend : public ::testing::Test {
     unsigned long n, after;
     unsigned char* data = nullptr;
     std::string value;
-    if (XGetWindowProperty(m_peer, w, XInternAtom(m_peer, name, False), 0, 1024, False, AnyPropertyType, &type,
-                           &format, &n, &after, &data) == Success &&
+    if (XGetWindowProperty(m_peer, w, XInternAtom(m_peer, name, False), 0, 1024, False, AnyPropertyType,
+                           &type, &format, &n, &after, &data) == Success &&
         data) {
       // Xlib hands 32-bit items as longs.
       value.assign(reinterpret_cast<char*>(data), format == 8 ? n : format == 16 ? n * 2 : n * sizeof(long));

@@ -16,8 +16,8 @@ constexpr size_t kMaxPendingWarps = 8;
 constexpr uint32_t kGrabRetryMs = 100;
 
 // What the saver and the dialogs hear from the server; the hack's foreign window selects less.
-constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask;
+constexpr long kInputMask =
+    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr long kWindowMask = ExposureMask | StructureNotifyMask | FocusChangeMask;
 
 int floor_div(int a, int b) {
@@ -154,9 +154,10 @@ bool Connection::take_grabs() {
         XGrabKeyboard(dpy, saver->xid, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
   }
   if (!pointer_grabbed) {
-    pointer_grabbed = XGrabPointer(dpy, saver->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                   GrabModeAsync, GrabModeAsync, None,
-                                   pointer_visible ? arrow_cursor : blank_cursor, CurrentTime) == GrabSuccess;
+    pointer_grabbed =
+        XGrabPointer(dpy, saver->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, None, pointer_visible ? arrow_cursor : blank_cursor,
+                     CurrentTime) == GrabSuccess;
   }
   if (keyboard_grabbed && pointer_grabbed) return true;
   next_grab_try = monotonic_ms() + kGrabRetryMs;
@@ -228,9 +229,9 @@ NativeWindow X11Display::create(const TopLevel& t, bool saver) {
   a.event_mask = kInputMask | kWindowMask;
   a.cursor = c.pointer_visible ? c.arrow_cursor : c.blank_cursor;
   a.bit_gravity = NorthWestGravity;
-  w.xid = XCreateWindow(c.dpy, c.root, root_rect.left, root_rect.top, static_cast<unsigned>(root_rect.width()),
-                        static_cast<unsigned>(root_rect.height()), 0, c.depth, InputOutput, c.visual,
-                        CWEventMask | CWCursor | CWBitGravity, &a);
+  w.xid = XCreateWindow(c.dpy, c.root, root_rect.left, root_rect.top,
+                        static_cast<unsigned>(root_rect.width()), static_cast<unsigned>(root_rect.height()),
+                        0, c.depth, InputOutput, c.visual, CWEventMask | CWCursor | CWBitGravity, &a);
   set_identity(c, w.xid, native_title(t));
   set_undecorated(c, w.xid, root_rect);
   XWMHints* hints = XAllocWMHints();
@@ -329,7 +330,8 @@ void X11Display::set_pointer_visible(bool visible) {
   Cursor cursor = visible ? c.arrow_cursor : c.blank_cursor;
   for (NativeWindow& w : c.windows) XDefineCursor(c.dpy, w.xid, cursor);
   if (c.pointer_grabbed)
-    XChangeActivePointerGrab(c.dpy, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, cursor, CurrentTime);
+    XChangeActivePointerGrab(c.dpy, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, cursor,
+                             CurrentTime);
   XFlush(c.dpy);
 }
 

@@ -122,7 +122,8 @@ bool Image::create(::Display* dpy, Visual* visual, int depth, Size size, bool pl
     m_plain_pixels.assign(static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(size.height), 0);
     m_image->data = m_plain_pixels.data();
   } else {
-    std::memset(m_image->data, 0, static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(size.height));
+    std::memset(m_image->data, 0,
+                static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(size.height));
   }
   m_direct = m_image->bits_per_pixel == 32 && m_image->red_mask == 0xFF0000 &&
              m_image->green_mask == 0xFF00 && m_image->blue_mask == 0xFF &&
@@ -206,7 +207,8 @@ void Image::wait_for_puts() {
   const uint32_t until = monotonic_ms() + kCompletionWaitMs;
   XEvent e;
   while (m_pending > 0) {
-    while (m_pending > 0 && XCheckIfEvent(m_dpy, &e, is_completion, reinterpret_cast<XPointer>(&m_completion_type)))
+    while (m_pending > 0 &&
+           XCheckIfEvent(m_dpy, &e, is_completion, reinterpret_cast<XPointer>(&m_completion_type)))
       completed();
     if (!m_pending) break;
     int left = static_cast<int32_t>(until - monotonic_ms());

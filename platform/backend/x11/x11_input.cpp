@@ -74,7 +74,7 @@ uint32_t monotonic_ms() {
 int quit_signal_fd() {
   if (g_signal_pipe[0] < 0) {
     if (pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = on_quit_signal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;

@@ -64,12 +64,12 @@ class Image {
 struct NativeWindow {
   uint16_t id = 0;  // the platform window (HWND value); 0 for the foreign window of hack mode
   ::Window xid = 0;
-  TopLevel shown;        // what the platform said about it last
-  Rect place;            // the area of the platform's screen it shows (screen coordinates)
-  Point origin;          // where `place` starts inside the native window (native pixels)
-  Size native;           // the native window's size
-  bool saver = false;    // the full-screen saver window (or the foreign window)
-  bool viewable = false; // mapped (MapNotify seen)
+  TopLevel shown;         // what the platform said about it last
+  Rect place;             // the area of the platform's screen it shows (screen coordinates)
+  Point origin;           // where `place` starts inside the native window (native pixels)
+  Size native;            // the native window's size
+  bool saver = false;     // the full-screen saver window (or the foreign window)
+  bool viewable = false;  // mapped (MapNotify seen)
   bool focus_on_map = false;
 };
 
@@ -101,9 +101,9 @@ struct Connection {
   Mode mode = Mode::Desktop;
   bool fullscreen = true;  // saver mode covers every monitor; false: --window
   int scale = 1;
-  Size screen;             // the platform's screen (platform pixels)
-  Point screen_on_root;    // where the platform's screen starts on the root window (native pixels)
-  Rect saver_area;         // what the saver window covers (root coordinates): every monitor
+  Size screen;                // the platform's screen (platform pixels)
+  Point screen_on_root;       // where the platform's screen starts on the root window (native pixels)
+  Rect saver_area;            // what the saver window covers (root coordinates): every monitor
   bool plain_images = false;  // no MIT-SHM
 
   Image image;

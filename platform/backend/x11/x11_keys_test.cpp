@@ -3,11 +3,10 @@
 // has no Latin letter.
 
 // GoogleTest before Xlib, whose macros (None, Bool) would break its templates.
-#include <gtest/gtest.h>
-
 #include "platform/backend/x11/x11_keys.h"
 
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 
 #include "platform/api/user.h"
 #include "platform/backend/headless/key_names.h"
