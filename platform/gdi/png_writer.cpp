@@ -139,9 +139,9 @@ bool read_png(const std::string& path, Surface* out, std::string* error) {
     set_error(error, "cannot read " + path + ": " + message);
     return false;
   }
-  out->width = result.width;
-  out->height = result.height;
-  out->pixels = std::move(result.pixels);
+  DamageListener* listener = out->listener;
+  *out = std::move(result);
+  out->listener = listener;
   return true;
 }
 

@@ -4,13 +4,16 @@
 // ends a wait.
 
 // GoogleTest before Xlib, whose macros (None, Bool) would break its templates.
+// clang-format off
+#include <gtest/gtest.h>
+// clang-format on
+
 #include "platform/backend/x11/x11_backend.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>

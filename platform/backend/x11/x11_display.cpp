@@ -335,6 +335,18 @@ void X11Display::set_pointer_visible(bool visible) {
   XFlush(c.dpy);
 }
 
+// The real pointer on the desktop, so that the platform starts where it is and the motion reported
+// when a window opens under it is no movement. Hack mode takes no input: no position either.
+std::optional<Point> X11Display::pointer_position() const {
+  Connection& c = *m_c;
+  if (c.mode == Mode::Hack) return std::nullopt;
+  ::Window root_return, child;
+  int x = 0, y = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(c.dpy, c.root, &root_return, &child, &x, &y, &wx, &wy, &mask)) return std::nullopt;
+  return Point{floor_div(x - c.screen_on_root.x, c.scale), floor_div(y - c.screen_on_root.y, c.scale)};
+}
+
 // SetCursorPos: the real pointer follows; the motion the server reports for it is ours and is dropped.
 void X11Display::warp_pointer(Point p) {
   Connection& c = *m_c;

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -143,6 +144,7 @@ class X11Display : public Display {
   void sync_windows(std::span<const TopLevel> windows) override;
   void set_pointer_visible(bool visible) override;
   void warp_pointer(Point p) override;
+  std::optional<Point> pointer_position() const override;
 
  private:
   // Makes the native window of a platform window; the saver's through make_saver_window.

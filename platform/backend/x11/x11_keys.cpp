@@ -5,7 +5,7 @@
 #include <array>
 
 #include "platform/api/user.h"
-#include "platform/backend/headless/key_names.h"
+#include "platform/backend/oem_keys.h"
 
 namespace platform::backend::x11 {
 namespace {

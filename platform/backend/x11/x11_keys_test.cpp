@@ -3,13 +3,16 @@
 // has no Latin letter.
 
 // GoogleTest before Xlib, whose macros (None, Bool) would break its templates.
+// clang-format off
+#include <gtest/gtest.h>
+// clang-format on
+
 #include "platform/backend/x11/x11_keys.h"
 
 #include <X11/keysym.h>
-#include <gtest/gtest.h>
 
 #include "platform/api/user.h"
-#include "platform/backend/headless/key_names.h"
+#include "platform/backend/oem_keys.h"
 
 namespace platform::backend::x11 {
 namespace {
