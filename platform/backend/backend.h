@@ -119,7 +119,9 @@ struct Backend {
   std::unique_ptr<Display> display;
   std::unique_ptr<Input> input;
   std::unique_ptr<Audio> audio;
-  std::string name;
+  std::string name;  // for the host's messages; the platform never asks which backend runs
+  // What the backend can do, which the platform asks instead of its name:
+  bool caret_blinks = false;  // a real display: the caret blinks (else it stays on, as tests expect)
 };
 
 // Null services: a display of `size` that shows nothing, an input whose clock never moves on its own

@@ -151,6 +151,7 @@ std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string
 
   auto backend = std::make_unique<Backend>();
   backend->name = "x11";
+  backend->caret_blinks = true;
   backend->display = std::make_unique<x11::X11Display>(c);
   backend->input = std::make_unique<x11::X11Input>(c);
   backend->audio = make_sdl_audio();  // silent, not broken, without a sound device
