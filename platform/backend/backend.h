@@ -1,8 +1,9 @@
 #pragma once
 // The backend: what the platform core asks of the machine it runs on, one interface per service
 // (display, input and clock, audio). Two backends implement them, `headless` (a screen in memory, a
-// virtual clock and a script) and `sdl` (a real display, keyboard, pointer and sound device); each
-// service also has a harmless null implementation. The core knows only this header.
+// virtual clock and a script) and `x11` (a real display, keyboard and pointer through Xlib, with
+// SDL2's sound device); each service also has a harmless null implementation. The core knows only
+// this header.
 
 #include <cstdint>
 #include <memory>
