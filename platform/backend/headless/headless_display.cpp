@@ -10,10 +10,13 @@ Size HeadlessDisplay::screen_size() const {
   return {m_machine->framebuffer.width, m_machine->framebuffer.height};
 }
 
-// Copies only the dirty areas, as a real display would show them: what was never presented stays
-// as it was, so a snapshot also catches a missing present.
+// The platform composes straight into the framebuffer (the screen buffer). A screen kept elsewhere
+// has only its dirty areas copied, as a real display would show them: what was never presented
+// stays as it was.
 void HeadlessDisplay::present(const Surface& screen, std::span<const Rect> dirty) {
   Surface& fb = m_machine->framebuffer;
+  ++m_machine->presents;
+  if (&screen == &fb) return;
   Rect limit = fb.bounds().intersect(screen.bounds());
   for (const Rect& area : dirty) {
     Rect r = area.intersect(limit);
@@ -23,7 +26,6 @@ void HeadlessDisplay::present(const Surface& screen, std::span<const Rect> dirty
                   static_cast<size_t>(r.width()) * sizeof(uint32_t));
     }
   }
-  ++m_machine->presents;
 }
 
 void HeadlessDisplay::sync_windows(std::span<const TopLevel> windows) {

@@ -26,6 +26,7 @@ class HeadlessDisplay : public Display {
   explicit HeadlessDisplay(std::shared_ptr<Machine> machine) : m_machine(std::move(machine)) {}
   Size screen_size() const override;
   void present(const Surface& screen, std::span<const Rect> dirty) override;
+  Surface* screen_buffer() override { return &m_machine->framebuffer; }
   void sync_windows(std::span<const TopLevel> windows) override;
   void set_pointer_visible(bool visible) override;
   void warp_pointer(Point p) override;
