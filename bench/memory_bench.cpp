@@ -38,8 +38,8 @@ struct Screen {
 double peak_of_run(const fs::path& drive, const fs::path& script, const Screen& s) {
   const std::string program = LARKSAV_BINARY_DIR "/bin/larksav";
   const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
-  std::vector<std::string> args{program,    "--headless", "--size", size, "--drive-c", drive.string(),
-                                "--script", script.string(), "/s"};
+  std::vector<std::string> args{program,        "--headless", "--size",        size, "--drive-c",
+                                drive.string(), "--script",   script.string(), "/s"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
   // The stored password is the encoded form of "abc"; Escape cancels the dialog.
   std::ofstream(bounce / "WINDOWS" / "control.ini")
       << "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n[ScreenSaver]\r\nPassword=kiC\r\n";
-  std::ofstream(trip / "WINDOWS" / "control.ini")
-      << "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\nTripOut=1\r\n[ScreenSaver]\r\nPassword=kiC\r\n";
+  std::ofstream(trip / "WINDOWS" / "control.ini") << "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound="
+                                                     "0\r\nTripOut=1\r\n[ScreenSaver]\r\nPassword=kiC\r\n";
   const fs::path script = root / "script.txt";
   std::ofstream(script) << "wait 2000\nkey a\nwait 500\nkey Escape\nwait 2000\n";
 
@@ -98,8 +98,9 @@ int main(int argc, char** argv) {
                 buffer, bench_stats::figure(peaks[i], "MB").c_str(), med / buffer,
                 bench_stats::figure(trip_peaks[i], "MB").c_str());
     if (s.goal_ratio > 0)
-      bench_stats::verdict("peak / one " + std::to_string(s.width) + "x" + std::to_string(s.height) + " buffer",
-                           med / buffer, low / buffer, s.goal_ratio);
+      bench_stats::verdict(
+          "peak / one " + std::to_string(s.width) + "x" + std::to_string(s.height) + " buffer", med / buffer,
+          low / buffer, s.goal_ratio);
     if (s.goal_mb > 0)
       bench_stats::verdict("peak / " + std::to_string(static_cast<int>(s.goal_mb)) + " MB", med / s.goal_mb,
                            low / s.goal_mb, 1.0);

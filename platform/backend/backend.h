@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ class Display {
   virtual void set_pointer_visible(bool visible) {}
   // Moves the real pointer (SetCursorPos).
   virtual void warp_pointer(Point p) {}
+  // Where the real pointer is, in screen coordinates, when the backend can tell (asked at start).
+  virtual std::optional<Point> pointer_position() const { return std::nullopt; }
 };
 
 // --- Input and clock ---
@@ -115,7 +118,9 @@ struct Backend {
   std::unique_ptr<Display> display;
   std::unique_ptr<Input> input;
   std::unique_ptr<Audio> audio;
-  std::string name;
+  std::string name;  // for the host's messages; the platform never asks which backend runs
+  // What the backend can do, which the platform asks instead of its name:
+  bool caret_blinks = false;  // a real display: the caret blinks (else it stays on, as tests expect)
 };
 
 // Null services: a display of `size` that shows nothing, an input whose clock never moves on its own

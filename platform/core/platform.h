@@ -36,7 +36,9 @@ struct Config {
   std::string drive_c;      // host directory that is C:\ ; the Windows directory is C:\WINDOWS
   std::string program_dir;  // host directory of the program: LoadLibrary looks here first
   bool pen = false;         // simulate an installed pen-computing extension (SM_PENWINDOWS)
-  bool fullscreen = true;   // sdl: the saver window covers the display (false: --window)
+  // A profile write reaches the disk (fsync of the file and its directory) before it counts; fuzzing,
+  // which writes thousands of throw-away files a second, turns this off.
+  bool durable_profile_writes = true;
 };
 
 class Platform {

@@ -83,7 +83,6 @@ int run(const HostOptions& options) {
   config.drive_c = drive_c;
   config.program_dir = program_dir;
   config.pen = options.pen;
-  config.fullscreen = !options.window;
   platform::Platform platform(std::move(config), std::move(*backend));
   backend.reset();
   platform.trace.set_keep_lines(false);

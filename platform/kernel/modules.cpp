@@ -90,7 +90,9 @@ HINSTANCE load_main_module(const ModuleImage& image) {
   ModuleState& state = current().kernel->modules;
   if (state.main || !image.bytes) return HINSTANCE();
   auto m = std::make_unique<LoadedModule>();
-  if (!read_module_file({image.bytes, image.size}, &m->file, nullptr)) return HINSTANCE();
+  Result<ModuleFile> file = read_module_file({image.bytes, image.size});
+  if (!file) return HINSTANCE();
+  m->file = std::move(*file);
   m->bytes = {image.bytes, image.size};
   m->procs = image.exports;
   m->proc_count = image.export_count;
@@ -174,7 +176,9 @@ HINSTANCE WINAPI LoadLibrary(LPCSTR name) {
     }
     if (!read_module_bytes(*m, 0, static_cast<uint32_t>(size), whole.data()))
       return HINSTANCE(kErrorInvalidModule);
-    if (!read_module_file(whole, &m->file, nullptr)) return HINSTANCE(kErrorInvalidModule);
+    Result<ModuleFile> file = read_module_file(whole);
+    if (!file) return HINSTANCE(kErrorInvalidModule);
+    m->file = std::move(*file);
   }
   m->path = path;
   m->file_name = upper_ascii(base_name(path));

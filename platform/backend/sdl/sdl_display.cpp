@@ -182,6 +182,14 @@ void SdlDisplay::set_pointer_visible(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// The real pointer on the desktop, so that the platform starts where it is and the motion SDL
+// reports when a window opens under it is no movement.
+std::optional<Point> SdlDisplay::pointer_position() const {
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  return Point{x, y};
+}
+
 // SetCursorPos: the real pointer follows; the motion SDL reports for it is ours and is dropped.
 void SdlDisplay::warp_pointer(Point p) {
   Video& v = *m_video;
