@@ -42,7 +42,7 @@ constexpr int kBoxSize = 12;  // check box and radio button square
 constexpr int kBoxGap = 4;    // between the box and the text
 
 const ButtonKind& kind_of(HWND w) {
-  return kButtonKinds[control_style(w) & 0x0F];
+  return kButtonKinds[control_style(w) & BS_TYPEMASK];
 }
 ControlData& data_of(HWND w) {
   return control_data(w, ControlKind::Button);
@@ -128,7 +128,7 @@ void paint(HWND w, HDC dc) {
       draw_label(dc, text, area, DT_LEFT | DT_TOP | DT_SINGLELINE, enabled);
     }
   } else if (kind.push) {
-    const bool is_default = (control_style(w) & 0x0F) == BS_DEFPUSHBUTTON;
+    const bool is_default = (control_style(w) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     look::push_button(dc, r, c.pressed, is_default);
     RECT area = r;
     if (c.pressed) OffsetRect(&area, 1, 1);
@@ -184,7 +184,7 @@ void uncheck_group(HWND w) {
   if (!dialog) return;
   HWND other = GetNextDlgGroupItem(dialog, w, FALSE);
   for (int guard = 0; other && other != w && guard < 256; ++guard) {
-    if ((control_style(other) & 0x0F) == BS_AUTORADIOBUTTON) set_check(other, 0);
+    if ((control_style(other) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) set_check(other, 0);
     other = GetNextDlgGroupItem(dialog, other, FALSE);
   }
 }
@@ -195,8 +195,8 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       const ButtonKind& kind = kind_of(w);
       if (kind.group) return DLGC_STATIC;
       if (kind.push)
-        return DLGC_BUTTON |
-               ((control_style(w) & 0x0F) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        return DLGC_BUTTON | ((control_style(w) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
+                                                                                   : DLGC_UNDEFPUSHBUTTON);
       if (kind.radio) return DLGC_BUTTON | DLGC_RADIOBUTTON;
       return DLGC_BUTTON;
     }
@@ -282,7 +282,8 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case BM_SETSTYLE: {
       DWORD style = control_style(w);
-      SetWindowLong(w, GWL_STYLE, static_cast<LONG>((style & ~0x0FUL) | (wParam & 0x0F)));
+      SetWindowLong(w, GWL_STYLE,
+                    static_cast<LONG>((style & ~static_cast<DWORD>(BS_TYPEMASK)) | (wParam & BS_TYPEMASK)));
       if (LOWORD(lParam)) redraw(w);
       return 0;
     }

@@ -148,10 +148,10 @@ DialogLayout box_layout(const std::string& text, const std::string& caption, UIN
   }
 
   const std::vector<ButtonRow>& buttons = buttons_of(style);
-  int button_w = mul_div(40, u.x, 4);
+  int button_w = dialog_x_to_pixels(u, 40);
   for (const ButtonRow& b : buttons)
     button_w = std::max(button_w, measure(layout.font, b.text, 1000, DT_SINGLELINE).width + 2 * u.x);
-  const int button_h = mul_div(14, u.y, 8);
+  const int button_h = dialog_y_to_pixels(u, 14);
   const int gap = 2 * u.x;
   const int row_w =
       static_cast<int>(buttons.size()) * button_w + (static_cast<int>(buttons.size()) - 1) * gap;
