@@ -7,28 +7,28 @@
 #define IDI_SAVER 100
 
 // The string table.
-#define IDS_PWPROTECTED 1000        // "PWProtected"
-#define IDS_INIFILE 1001            // "control.ini"
-#define IDS_PASSWORD_SECTION 1002   // "ScreenSaver"
-#define IDS_PASSWORD_KEY 1003       // "Password"
-#define IDS_PASSWORDS_DIFFER 1004   // the new and the retyped password differ
-#define IDS_CHANGE_PASSWORD 1005    // "Change Password"
-#define IDS_OLD_PASSWORD_WRONG 1006 // the old password is not correct
-#define IDS_APP_NAME 1007           // "ScreenSaver.Wavelark"
-#define IDS_NO_HELP_MEMORY 1008     // help could not start
-#define IDS_HELP_FILE 1009          // "control.hlp"
+#define IDS_PWPROTECTED 1000         // "PWProtected"
+#define IDS_INIFILE 1001             // "control.ini"
+#define IDS_PASSWORD_SECTION 1002    // "ScreenSaver"
+#define IDS_PASSWORD_KEY 1003        // "Password"
+#define IDS_PASSWORDS_DIFFER 1004    // the new and the retyped password differ
+#define IDS_CHANGE_PASSWORD 1005     // "Change Password"
+#define IDS_OLD_PASSWORD_WRONG 1006  // the old password is not correct
+#define IDS_APP_NAME 1007            // "ScreenSaver.Wavelark"
+#define IDS_NO_HELP_MEMORY 1008      // help could not start
+#define IDS_HELP_FILE 1009           // "control.hlp"
 
 // The dialogs.
-#define DLG_CHANGE_PASSWORD 2000    // DLGCHANGEPASSWORD
-#define DLG_GET_PASSWORD 2001       // DLGGETPASSWORD
-#define DLG_INVALID_PASSWORD 2002   // DLGINVALIDPASSWORD
-#define DLG_CONFIGURE 2003          // SCREENSAVERCONFIGUREDIALOG
+#define DLG_CHANGE_PASSWORD 2000   // DLGCHANGEPASSWORD
+#define DLG_GET_PASSWORD 2001      // DLGGETPASSWORD
+#define DLG_INVALID_PASSWORD 2002  // DLGINVALIDPASSWORD
+#define DLG_CONFIGURE 2003         // SCREENSAVERCONFIGUREDIALOG
 
 // Controls shared by the dialogs: OK and Cancel.
 #define IDC_OK 1
 #define IDC_CANCEL 2
-#define IDC_STATIC_TEXT -1          // a text nothing refers to
-#define IDC_UNNAMED 0               // the configuration dialog's labels
+#define IDC_STATIC_TEXT -1  // a text nothing refers to
+#define IDC_UNNAMED 0       // the configuration dialog's labels
 
 // Dialog 2000, change password.
 #define IDC_OLD_LABEL 100
