@@ -1,11 +1,13 @@
 #pragma once
 // The backend: what the platform core asks of the machine it runs on, one interface per service
 // (display, input and clock, audio). Two backends implement them, `headless` (a screen in memory, a
-// virtual clock and a script) and `sdl` (a real display, keyboard, pointer and sound device); each
-// service also has a harmless null implementation. The core knows only this header.
+// virtual clock and a script) and `x11` (a real display, keyboard and pointer through Xlib, with
+// SDL2's sound device); each service also has a harmless null implementation. The core knows only
+// this header.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,11 +42,17 @@ class Display {
   virtual Size screen_size() const = 0;
   // Shows the given areas of the composed screen (screen coordinates).
   virtual void present(const Surface& screen, std::span<const Rect> dirty) = 0;
+  // The display's own memory for the composed screen, when it can present from it in place (the
+  // platform then composes into it, and present() gets this surface); null when the platform keeps
+  // the screen itself. It has the screen's size and stays valid until the screen's size changes.
+  virtual Surface* screen_buffer() { return nullptr; }
   // The platform's top-level windows, bottom to top, whenever they change.
   virtual void sync_windows(std::span<const TopLevel> windows) {}
   virtual void set_pointer_visible(bool visible) {}
   // Moves the real pointer (SetCursorPos).
   virtual void warp_pointer(Point p) {}
+  // Where the real pointer is, in screen coordinates, when the backend can tell (asked at start).
+  virtual std::optional<Point> pointer_position() const { return std::nullopt; }
 };
 
 // --- Input and clock ---
@@ -53,6 +61,7 @@ enum class EventKind {
   PointerMove,  // pos
   ButtonDown,   // pos, button
   ButtonUp,     // pos, button
+  Wheel,        // pos, wheel
   KeyDown,      // vk (a Windows virtual key), repeat
   KeyUp,        // vk
   CloseWindow,  // window: the user asked a native window to close (its close box)
@@ -69,6 +78,7 @@ struct Event {
   Button button = Button::Left;
   uint16_t vk = 0;
   bool repeat = false;
+  int wheel = 0;  // Wheel: notches turned, positive away from the user (up)
   uint16_t window = 0;
   int code = 0;
 };

@@ -24,7 +24,7 @@ TEST(GdiPng, RoundTrip) {
   ASSERT_TRUE(back) << back.error();
   EXPECT_EQ(back->width, 7);
   EXPECT_EQ(back->height, 3);
-  EXPECT_EQ(back->pixels, s.pixels);
+  EXPECT_EQ(back->copy_pixels(), s.copy_pixels());
   std::remove(path.c_str());
 }
 

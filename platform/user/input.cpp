@@ -6,9 +6,11 @@
 // (or the capture) after WM_SETCURSOR, and a press activates the window it lands on; a disabled
 // window gets WM_SETCURSOR with HTERROR instead of the mouse message.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/user/metrics.h"
+#include "platform/user/user_internal.h"
 #include "platform/user/window_manager_internal.h"
 
 namespace platform::user {
@@ -28,6 +30,7 @@ struct Built {
   bool double_click = false;
   uint16_t activate_instead = 0;  // a press on a disabled window activates its enabled popup
   uint16_t refused_by = 0;        // the disabled window under the pointer: it gets WM_SETCURSOR only
+  uint16_t under = 0;             // the window under the pointer, capture or not
 };
 
 // The virtual key of each button and its client message WM_xBUTTONDOWN (up is +1, double click +2).
@@ -117,14 +120,33 @@ void build_key(State& s, const QueuedInput& q, Built& b) {
   b.msg.lParam = static_cast<LPARAM>(lp);
 }
 
+// The wheel goes to the focus window, or the active one, if it is enabled.
+void build_wheel(State& s, const QueuedInput& q, Built& b) {
+  uint16_t target = s.focus ? s.focus : s.active;
+  Window* w = find_window(s, target);
+  if (!w || !really_enabled(s, *w) || !really_enabled(s, *top_level_of(s, *w))) {
+    b.drop = true;
+    return;
+  }
+  const int distance = std::clamp(q.event.wheel, -(0x7FFF / kWheelDelta), 0x7FFF / kWheelDelta) * kWheelDelta;
+  b.target = target;
+  b.msg.hwnd = HWND(target);
+  b.msg.message = WM_MOUSEWHEEL;
+  b.msg.wParam = static_cast<WPARAM>(static_cast<int16_t>(distance));
+  b.msg.lParam = MAKELPARAM(q.pos.x, q.pos.y);
+  b.msg.time = q.time;
+  b.msg.pt = {static_cast<int16_t>(q.pos.x), static_cast<int16_t>(q.pos.y)};
+}
+
 void build_mouse(State& s, const QueuedInput& q, Built& b) {
   const backend::Event& e = q.event;
   b.mouse = true;
   b.msg.time = q.time;
   b.msg.pt = {static_cast<int16_t>(q.pos.x), static_cast<int16_t>(q.pos.y)};
+  b.under = window_at(s, q.pos);
   uint16_t h = s.capture;
   if (h && !find_window(s, h)) h = 0;
-  if (!h) h = window_at(s, q.pos);
+  if (!h) h = b.under;
   Window* w = find_window(s, h);
   if (!w) {
     b.drop = true;
@@ -193,6 +215,9 @@ Built build(State& s, const QueuedInput& q) {
     case backend::EventKind::ButtonUp:
       build_mouse(s, q, b);
       break;
+    case backend::EventKind::Wheel:
+      build_wheel(s, q, b);
+      break;
     case backend::EventKind::CloseWindow: {
       Window* w = find_window(s, q.event.window);
       if (!w || !really_enabled(s, *w)) {
@@ -254,6 +279,10 @@ void handle_event(State& s, const backend::Event& e) {
       apply(s.async_keys, e);
       s.input.push_back(q);
       return;
+    case backend::EventKind::Wheel:
+      q.pos = s.cursor_pos;
+      if (e.wheel) s.input.push_back(q);
+      return;
     case backend::EventKind::CloseWindow:
       q.pos = s.cursor_pos;
       s.input.push_back(q);
@@ -282,6 +311,7 @@ bool take_input(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool
     if (b.drop) {
       s.input.pop_front();
       apply(s.keys, q.event);
+      if (b.mouse) s.pointer_window = b.under;
       if (b.refused_by) send(s, b.refused_by, WM_SETCURSOR, b.refused_by, MAKELPARAM(HTERROR, b.msg.message));
       if (b.activate_instead) activate_window(s, b.activate_instead, WA_CLICKACTIVE);
       continue;
@@ -294,6 +324,7 @@ bool take_input(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool
     }
     s.input.pop_front();
     apply(s.keys, q.event);
+    if (b.mouse) s.pointer_window = b.under;
     if (b.mouse && b.press) {
       if (b.double_click) {
         s.last_press_valid = false;

@@ -22,7 +22,7 @@ class FakeDisplay : public backend::Display {
   Size screen_size() const override { return m_size; }
   void present(const Surface& screen, std::span<const Rect> dirty) override {
     presents.emplace_back(dirty.begin(), dirty.end());
-    last_screen = screen.pixels;
+    last_screen = screen.copy_pixels();
     screen_width = screen.width;
   }
   void sync_windows(std::span<const backend::TopLevel> windows) override {
@@ -82,6 +82,12 @@ class FakeInput : public backend::Input {
     e.kind = down ? backend::EventKind::ButtonDown : backend::EventKind::ButtonUp;
     e.pos = {x, y};
     e.button = b;
+    events.push_back(e);
+  }
+  void wheel(int notches) {
+    backend::Event e;
+    e.kind = backend::EventKind::Wheel;
+    e.wheel = notches;
     events.push_back(e);
   }
   void event(backend::EventKind kind, uint16_t window = 0, int code = 0) {
