@@ -1,8 +1,9 @@
 #pragma once
 // The backend: what the platform core asks of the machine it runs on, one interface per service
 // (display, input and clock, audio). Two backends implement them, `headless` (a screen in memory, a
-// virtual clock and a script) and `sdl` (a real display, keyboard, pointer and sound device); each
-// service also has a harmless null implementation. The core knows only this header.
+// virtual clock and a script) and `x11` (a real display, keyboard and pointer through Xlib, with
+// SDL2's sound device); each service also has a harmless null implementation. The core knows only
+// this header.
 
 #include <cstdint>
 #include <memory>
@@ -120,7 +121,9 @@ struct Backend {
   std::unique_ptr<Display> display;
   std::unique_ptr<Input> input;
   std::unique_ptr<Audio> audio;
-  std::string name;
+  std::string name;  // for the host's messages; the platform never asks which backend runs
+  // What the backend can do, which the platform asks instead of its name:
+  bool caret_blinks = false;  // a real display: the caret blinks (else it stays on, as tests expect)
 };
 
 // Null services: a display of `size` that shows nothing, an input whose clock never moves on its own

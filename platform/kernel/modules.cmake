@@ -3,6 +3,7 @@
 # The module file format, shared with tools/rc (which writes it and is built first).
 add_library(larksav_module_file STATIC ${CMAKE_CURRENT_LIST_DIR}/module_file.cpp)
 larksav_expose_headers(larksav_module_file FILES platform/kernel/module_file.h)
+target_link_libraries(larksav_module_file PUBLIC larksav_result)
 
 # The layout of a module's compiled image, which the resource compiler's generated source fills in.
 add_library(larksav_module_image_format INTERFACE)

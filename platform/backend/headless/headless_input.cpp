@@ -34,7 +34,7 @@ Trace* current_trace() {
 ScriptInput::ScriptInput(std::shared_ptr<Machine> machine, Script script, uint32_t clock)
     : m_machine(std::move(machine)), m_script(std::move(script)), m_now(clock) {
   // The pointer starts in the middle of the screen, where Windows puts it.
-  m_machine->pointer = {m_machine->framebuffer.width / 2, m_machine->framebuffer.height / 2};
+  m_machine->pointer = {m_machine->screen.width / 2, m_machine->screen.height / 2};
 }
 
 bool ScriptInput::take_pending(Event& out) {
@@ -48,9 +48,9 @@ bool ScriptInput::take_pending(Event& out) {
 }
 
 void ScriptInput::push_move(Point p) {
-  const Surface& fb = m_machine->framebuffer;
-  p.x = std::clamp(p.x, 0, std::max(fb.width - 1, 0));
-  p.y = std::clamp(p.y, 0, std::max(fb.height - 1, 0));
+  const Size& screen = m_machine->screen;
+  p.x = std::clamp(p.x, 0, std::max(screen.width - 1, 0));
+  p.y = std::clamp(p.y, 0, std::max(screen.height - 1, 0));
   m_machine->pointer = p;
   Event e;
   e.kind = EventKind::PointerMove;
@@ -188,11 +188,10 @@ bool ScriptInput::wait_event(uint32_t deadline, Event& out) {
         ++m_next;
         break;
       case ScriptOp::Snapshot: {
-        std::string error;
         ++m_next;
-        if (!gdi::write_png(m_machine->framebuffer, cmd.text, &error)) {
+        if (Result<void> written = gdi::write_png(m_machine->framebuffer, cmd.text); !written) {
           std::fprintf(stderr, "larksav: %s:%d: snapshot %s: %s\n", m_script.name.c_str(), cmd.line,
-                       cmd.text.c_str(), error.c_str());
+                       cmd.text.c_str(), written.error().c_str());
           out = Event{};
           out.kind = EventKind::Quit;
           out.code = kSnapshotFailedCode;
