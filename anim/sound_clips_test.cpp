@@ -68,10 +68,9 @@ class SoundClips : public ::testing::Test {
       r.data = Wave();
       resources.push_back(r);
     }
-    std::vector<uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(platform::kernel::write_module_file(identity, resources, &bytes, &error)) << error;
-    saver_testing::WriteFile(sp.windows() / "ZIVIRUR.DLL", std::string(bytes.begin(), bytes.end()));
+    platform::Result<std::vector<uint8_t>> bytes = platform::kernel::write_module_file(identity, resources);
+    ASSERT_TRUE(bytes) << bytes.error();
+    saver_testing::WriteFile(sp.windows() / "ZIVIRUR.DLL", std::string(bytes->begin(), bytes->end()));
   }
   // The names of the clips started since the last call, from the trace.
   std::vector<std::string> Started() {

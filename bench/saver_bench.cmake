@@ -13,4 +13,4 @@ add_executable(saver_bench
   ${CMAKE_CURRENT_LIST_DIR}/saver_load_bench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/saver_tick_bench.cpp)
 target_include_directories(saver_bench PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(saver_bench PRIVATE larksav_module larksav_platform benchmark::benchmark PkgConfig::STB)
+target_link_libraries(saver_bench PRIVATE larksav_module larksav_platform benchmark::benchmark PkgConfig::STB PkgConfig::SDL2)

@@ -71,17 +71,24 @@ void PaintLogo(HWND dialog) {
   DeleteObject(logo);
 }
 
+// Ends the dialog only once all five settings are in control.ini. A failed write is reported and
+// the dialog stays open with what the user chose, for another OK or Cancel: ending it would leave
+// the user believing, for one, that the password protection is on.
 void ConfigureOk(HWND dialog) {
   SaverSettings.Speed = static_cast<WORD>(GetDlgItemInt(dialog, IdSpeedEdit, nullptr, FALSE));
   SaverSettings.Gravity = static_cast<int16_t>(GetDlgItemInt(dialog, IdGravityEdit, nullptr, TRUE));
   SaverSettings.TripOut = static_cast<WORD>(IsDlgButtonChecked(dialog, IdTripOutCheck));
   SaverSettings.Sound = static_cast<WORD>(IsDlgButtonChecked(dialog, IdSoundCheck));
   SaverSettings.PWProtected = static_cast<WORD>(IsDlgButtonChecked(dialog, IdProtectedCheck));
-  WriteSettingInt(AppName, "TripOut", SaverSettings.TripOut);
-  WriteSettingInt(AppName, "Gravity", static_cast<WORD>(SaverSettings.Gravity));
-  WriteSettingInt(AppName, "Sound", SaverSettings.Sound);
-  WriteSettingInt(AppName, StrPWProtected, SaverSettings.PWProtected);
-  WriteSettingInt(AppName, "Speed", SaverSettings.Speed);
+  BOOL saved = WriteSettingInt(AppName, "TripOut", SaverSettings.TripOut) &&
+               WriteSettingInt(AppName, "Gravity", static_cast<WORD>(SaverSettings.Gravity)) &&
+               WriteSettingInt(AppName, "Sound", SaverSettings.Sound) &&
+               WriteSettingInt(AppName, StrPWProtected, SaverSettings.PWProtected) &&
+               WriteSettingInt(AppName, "Speed", SaverSettings.Speed);
+  if (!saved) {
+    ReportSaveFailure(dialog, "The settings", AppTitle);
+    return;
+  }
   EndDialog(dialog, 1);
 }
 

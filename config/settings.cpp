@@ -59,10 +59,16 @@ void LoadSettings() {
                           sizeof SaverSettings.FractalFile, StrIniFile);
 }
 
-void WriteSettingInt(LPCSTR section, LPCSTR key, WORD value) {
+BOOL WriteSettingInt(LPCSTR section, LPCSTR key, WORD value) {
   char text[40];
   wsprintf(text, "%u", value);
-  WritePrivateProfileString(section, key, text, StrIniFile);
+  return WritePrivateProfileString(section, key, text, StrIniFile);
+}
+
+void ReportSaveFailure(HWND owner, LPCSTR what, LPCSTR caption) {
+  char text[128];
+  wsprintf(text, "%s could not be saved to %s.", what, static_cast<LPCSTR>(StrIniFile));
+  MessageBox(owner, text, caption, MB_OK | MB_ICONHAND);
 }
 
 void ResetSettingsStateForTest() {

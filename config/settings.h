@@ -34,5 +34,9 @@ extern const char AppTitle[40];
 void LoadSaverStrings();
 // Reads SaverSettings from the AppName section of control.ini; missing entries give the defaults.
 void LoadSettings();
-// Writes `value` as the unsigned decimal text of its 16 bits; a failed write is not reported.
-void WriteSettingInt(LPCSTR section, LPCSTR key, WORD value);
+// Writes `value` as the unsigned decimal text of its 16 bits; FALSE when the write failed, which the
+// caller reports (a failed write taken for a done one would leave the user believing a setting on).
+BOOL WriteSettingInt(LPCSTR section, LPCSTR key, WORD value);
+// Shows the stop-icon box, owned by `owner`, that says `what` ("The settings") could not be saved
+// to control.ini.
+void ReportSaveFailure(HWND owner, LPCSTR what, LPCSTR caption);

@@ -110,7 +110,7 @@ TEST_F(Corpus, AcceptedEncodingsOfOnePictureShowTheSamePixels) {
       SCOPED_TRACE(other);
       Outcome o = Load(g / other);
       ASSERT_TRUE(o.loaded) << o.message;
-      EXPECT_TRUE(o.pixels.pixels == ref.pixels.pixels);
+      EXPECT_TRUE(o.pixels.same_pixels(ref.pixels));
     }
   }
 }

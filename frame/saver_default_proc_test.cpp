@@ -23,7 +23,10 @@ class SaverDefault : public ::testing::Test {
                             HWND(), HMENU(), ModuleInstance, nullptr);
     ASSERT_TRUE(window);
     SaverWindow = window;
+    // The platform moves the pointer onto the window that appeared under it, which takes the first
+    // reference; each test starts from a clean state instead and sends its own messages.
     Drain();
+    ResetSaverDefaultStateForTest();
   }
   void TearDown() override { platform::kernel::fail_proc_instances(false); }
 

@@ -14,6 +14,7 @@
 #include "dib/dib_reader.h"
 #include "dib/image_loading.h"
 #include "dib/palette.h"
+#include "fuzz/fuzz_scratch.h"
 #include "platform/api.h"
 #include "platform/core/platform.h"
 #include "platform/kernel/memory.h"
@@ -22,19 +23,13 @@ namespace {
 
 const char kPath[] = "C:\\WINDOWS\\FUZZ.BMP";
 
-std::string fuzz_drive() {
-  auto d = std::filesystem::temp_directory_path() / ("larksav-dib-fuzz-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(d / "WINDOWS");
-  return d.string();
-}
-
 void ignore_text(LPCSTR) {}
 
 // One platform serves every run: made once and current for the process.
 platform::Platform& fuzz_platform() {
   static platform::Platform* p = [] {
     platform::Config config;
-    config.drive_c = fuzz_drive();
+    config.drive_c = fuzz_support::scratch_directory("larksav-dib-fuzz");
     auto* made = new platform::Platform(config, platform::backend::Backend{});
     static platform::ScopedPlatform scope(*made);
     // Claims of gigabytes fail as they would on a full machine, quickly.

@@ -1,30 +1,16 @@
 // libFuzzer target: arbitrary bytes as a profile file, read every way the saver and the tools read,
 // then edited and written back through the platform's own functions.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_scratch.h"
 #include "platform/api.h"
 #include "platform/core/platform.h"
 #include "platform/kernel/profile_text.h"
-
-namespace {
-
-std::string fuzz_drive() {
-  static const std::string dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("larksav-profile-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d / "WINDOWS");
-    return d.string();
-  }();
-  return dir;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -38,16 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text.erase_key("ScreenSaver.Wavelark", "Speed");
   text.erase_section("Desktop");
 
-  // The same bytes through the Windows functions, on disk. One platform serves every run.
+  // The same bytes through the Windows functions, on disk. One platform serves every run; its
+  // writes skip the disk syncs that would bind the run to the disk's speed.
+  static const std::string drive = fuzz_support::scratch_directory("larksav-profile-fuzz");
   static platform::Platform* p = [] {
     platform::Config cfg;
-    cfg.drive_c = fuzz_drive();
+    cfg.drive_c = drive;
+    cfg.durable_profile_writes = false;
     return new platform::Platform(cfg, platform::backend::Backend{});
   }();
   platform::ScopedPlatform scope(*p);
   p->trace.clear();
   {
-    std::ofstream out(std::filesystem::path(fuzz_drive()) / "WINDOWS" / "control.ini",
+    std::ofstream out(std::filesystem::path(drive) / "WINDOWS" / "control.ini",
                       std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
@@ -57,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GetPrivateProfileString("ScreenSaver.Wavelark", "LogoFile", "C:\\WINDOWS\\LARK.BMP", buffer, 255,
                           "control.ini");
   GetPrivateProfileInt("ScreenSaver.Wavelark", "Gravity", 3, "control.ini");
-  WritePrivateProfileString("ScreenSaver.Wavelark", "Speed", "65535", "control.ini");
-  if (GetPrivateProfileInt("ScreenSaver.Wavelark", "Speed", 0, "control.ini") != 65535) __builtin_trap();
+  // A write may be refused (a UTF-16 file); one that is done reads back.
+  if (WritePrivateProfileString("ScreenSaver.Wavelark", "Speed", "65535", "control.ini") &&
+      GetPrivateProfileInt("ScreenSaver.Wavelark", "Speed", 0, "control.ini") != 65535)
+    __builtin_trap();
   WritePrivateProfileString("ScreenSaver", "Password", nullptr, "control.ini");
   return 0;
 }

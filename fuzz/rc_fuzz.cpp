@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t size) {
   std::span<const uint8_t> bytes(data, size);
   std::string error;
   platform::kernel::describe_module(bytes, &error);
-  platform::kernel::ModuleFile m;
-  if (!platform::kernel::read_module_file(bytes, &m, &error)) return 0;
-  for (const auto& r : m.resources)
+  platform::Result<platform::kernel::ModuleFile> m = platform::kernel::read_module_file(bytes);
+  if (!m) return 0;
+  for (const auto& r : m->resources)
     if (uint64_t(r.offset) + r.size > size) std::abort();
 
   platform::Platform p(platform::Config{}, platform::backend::Backend{});
@@ -89,11 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> ico = {0, 0, 1, 0, 1, 0, 32, 32, 16, 0, 1, 0, 4, 0, 40, 0, 0, 0, 22, 0, 0, 0, 40};
   ico.resize(22 + 40, 0);
   files.add("a.ico", ico);
-  larksav::rc::CompileResult r = larksav::rc::compile_module("f.rc", "f.def", files);
-  if (r.module) {
-    platform::kernel::ModuleFile m;
-    if (!platform::kernel::read_module_file(r.module->bytes, &m, nullptr)) std::abort();
-  }
+  platform::Result<larksav::rc::CompiledModule> r = larksav::rc::compile_module("f.rc", "f.def", files);
+  if (r && !platform::kernel::read_module_file(r->bytes)) std::abort();
   return 0;
 }
 

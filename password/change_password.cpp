@@ -94,9 +94,7 @@ BOOL ChangePasswordOk(HWND dialog) {
   }
   EncodePassword(newText);
   if (!WritePrivateProfileString(StrPasswordSection, StrPasswordKey, newText, StrIniFile)) {
-    char text[128];
-    wsprintf(text, "The new password could not be saved to %s.", static_cast<LPCSTR>(StrIniFile));
-    MessageBox(dialog, text, StrChangePassword, MB_OK | MB_ICONHAND);
+    ReportSaveFailure(dialog, "The new password", StrChangePassword);
     return 0;
   }
   EndDialog(dialog, 1);

@@ -30,6 +30,26 @@ TEST_F(SaverPassword, WithoutProtectionAKeyEndsTheSaver) {
   EXPECT_TRUE(r.With("dialog-shown").empty());
 }
 
+// The saver's window appears under the pointer (the middle of the 1024 x 768 screen), which takes the
+// reference: the user's first movement of 4 pixels or more ends the saver.
+TEST_F(SaverPassword, WithoutProtectionTheFirstNudgeEndsTheSaver) {
+  struct Row {
+    const char* name;
+    const char* script;
+    int code;
+  };
+  const Row rows[] = {
+      {"one move of 10 pixels", "wait 200\nmove 522 384\nwait 100\n", 0},
+      {"one move of 3 pixels", "wait 200\nmove 514 385\nwait 100\n", 124},
+      {"small moves adding up to 4", "wait 200\nmove 514 384\nwait 50\nmove 513 387\nwait 100\n", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunResult r = Run(row.script, "/s");
+    EXPECT_EQ(r.code, row.code) << r.Text();
+  }
+}
+
 TEST_F(SaverPassword, TheRightPasswordInAnyCaseUnlocks) {
   for (const char* typed : {"abc", "ABC", "aBc"}) {
     SCOPED_TRACE(typed);

@@ -92,10 +92,9 @@ class Scenario : public ::testing::Test {
   }
 
   static platform::Surface ReadPng(const std::string& path) {
-    platform::Surface s;
-    std::string error;
-    EXPECT_TRUE(platform::gdi::read_png(path, &s, &error)) << path << ": " << error;
-    return s;
+    platform::Result<platform::Surface> s = platform::gdi::read_png(path);
+    EXPECT_TRUE(s) << path << ": " << (s ? std::string() : s.error());
+    return s ? *s : platform::Surface();
   }
 
   fs::path root;

@@ -163,10 +163,11 @@ int run(const std::vector<std::string>& args, const std::string& default_drive_c
       err << o.file << ": the pixel data does not fit in memory; the saver would show no picture\n";
       code = 1;
     } else if (!o.png.empty()) {
-      std::string error;
       platform::Surface* s = platform::gdi::bitmap_surface(bitmap);
-      if (!s || !platform::gdi::write_png(*s, o.png, &error)) {
-        err << "larksav-dib: cannot write " << o.png << ": " << error << "\n";
+      platform::Result<void> written =
+          s ? platform::gdi::write_png(*s, o.png) : platform::Error{"no picture"};
+      if (!written) {
+        err << "larksav-dib: cannot write " << o.png << ": " << written.error() << "\n";
         code = 2;
       }
     }

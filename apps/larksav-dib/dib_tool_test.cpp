@@ -89,12 +89,11 @@ TEST_F(DibTool, PngHoldsTheDeviceBitmap) {
   Put("SMALL.BMP", Small());
   std::string png = (root / "out.png").string();
   ASSERT_EQ(Run({"C:\\WINDOWS\\SMALL.BMP", "--png", png}), 0) << err.str();
-  platform::Surface s;
-  std::string error;
-  ASSERT_TRUE(platform::gdi::read_png(png, &s, &error)) << error;
-  ASSERT_EQ(s.width, 2);
-  EXPECT_EQ(s.at(0, 1), 0x030201u);
-  EXPECT_EQ(s.at(1, 0), 0x0C0804u);
+  platform::Result<platform::Surface> s = platform::gdi::read_png(png);
+  ASSERT_TRUE(s) << s.error();
+  ASSERT_EQ(s->width, 2);
+  EXPECT_EQ(s->at(0, 1), 0x030201u);
+  EXPECT_EQ(s->at(1, 0), 0x0C0804u);
 }
 
 TEST_F(DibTool, BadCommandLines) {

@@ -14,7 +14,7 @@ namespace {
 namespace profile = platform::kernel::profile;
 
 constexpr int kOk = 0;
-constexpr int kMissing = 1;
+constexpr int kFailed = 1;  // a missing key or section, or a file that cannot be read or written
 constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
@@ -27,7 +27,8 @@ constexpr const char* kUsageText =
     "A bare FILE (control.ini) is looked up in the Windows directory C:\\WINDOWS; any other FILE is a\n"
     "path (C:\\... through the drive table, or a host path). C:\\ is DIR, by default\n"
     "$XDG_DATA_HOME/larksav/c or ~/.local/share/larksav/c.\n"
-    "Exit codes: 0 done, 1 missing key or section or failed write, 2 usage error.\n";
+    "Exit codes: 0 done, 1 a missing key or section, or a file that cannot be read or written (the\n"
+    "message says why), 2 usage error.\n";
 
 int usage_error(std::ostream& err, const std::string& message) {
   err << "larksav-ini: " << message << "\n" << kUsageText;
@@ -47,20 +48,37 @@ struct Command {
 
 int run_command(const Command& c, std::ostream& out, std::ostream& err) {
   auto where = [&] { return "section [" + c.section + "] of " + c.file; };
+  if (c.name == "set") {
+    for (auto problem :
+         {profile::check_section(c.section), profile::check_key(*c.key), profile::check_value(*c.value)})
+      if (problem) return usage_error(err, "cannot write this: " + *problem);
+    profile::Result<void> done = profile::write_value(c.file, c.section, *c.key, *c.value);
+    if (!done) {
+      err << "larksav-ini: cannot write " << done.error() << "\n";
+      return kFailed;
+    }
+    return kOk;
+  }
+  // A file that cannot be read is said so, never taken for one without the entry.
+  profile::Result<platform::kernel::ProfileText> text = profile::read(c.file);
+  if (!text) {
+    err << "larksav-ini: cannot read " << text.error() << "\n";
+    return kFailed;
+  }
   if (c.name == "get" && !c.key) {
-    std::vector<std::string> keys = profile::list_keys(c.file, c.section);
+    std::vector<std::string> keys = text->keys(c.section);
     if (keys.empty()) {
       err << "larksav-ini: no keys in " << where() << "\n";
-      return kMissing;
+      return kFailed;
     }
     for (const auto& k : keys) out << k << "\n";
     return kOk;
   }
   if (c.name == "get" || c.name == "getint") {
-    std::optional<std::string> value = profile::read_value(c.file, c.section, *c.key);
+    std::optional<std::string> value = text->value(c.section, *c.key);
     if (!value) {
       err << "larksav-ini: no key " << *c.key << " in " << where() << "\n";
-      return kMissing;
+      return kFailed;
     }
     if (c.name == "get") {
       out << *value << "\n";
@@ -69,30 +87,16 @@ int run_command(const Command& c, std::ostream& out, std::ostream& err) {
     }
     return kOk;
   }
-  if (c.name == "set") {
-    for (auto problem :
-         {profile::check_section(c.section), profile::check_key(*c.key), profile::check_value(*c.value)})
-      if (problem) return usage_error(err, "cannot write this: " + *problem);
-    if (!WritePrivateProfileString(c.section.c_str(), c.key->c_str(), c.value->c_str(), c.file.c_str())) {
-      err << "larksav-ini: could not write " << c.file << "\n";
-      return kMissing;
-    }
-    return kOk;
-  }
   // delete
-  bool present = c.key ? profile::read_value(c.file, c.section, *c.key).has_value() : [&] {
-    for (const auto& s : profile::list_sections(c.file))
-      if (lstrcmpi(s.c_str(), c.section.c_str()) == 0) return true;
-    return false;
-  }();
-  if (!present) {
+  if (c.key ? !text->value(c.section, *c.key) : !text->has_section(c.section)) {
     err << "larksav-ini: no " << (c.key ? "key " + *c.key + " in " : std::string()) << where() << "\n";
-    return kMissing;
+    return kFailed;
   }
-  if (!WritePrivateProfileString(c.section.c_str(), c.key ? c.key->c_str() : nullptr, nullptr,
-                                 c.file.c_str())) {
-    err << "larksav-ini: could not write " << c.file << "\n";
-    return kMissing;
+  profile::Result<void> done =
+      c.key ? profile::delete_key(c.file, c.section, *c.key) : profile::delete_section(c.file, c.section);
+  if (!done) {
+    err << "larksav-ini: cannot write " << done.error() << "\n";
+    return kFailed;
   }
   return kOk;
 }

@@ -4,7 +4,9 @@
 //
 //   larksav-ini [--drive-c DIR] get|getint|set|delete FILE SECTION [KEY [VALUE]]
 //
-// Exit codes: 0 done, 1 the key or section is missing (or a write failed), 2 a usage error.
+// Exit codes: 0 done, 1 the key or section is missing or the file cannot be read or written (the
+// message names the file and the cause: permission denied, read-only, too large, is a directory),
+// 2 a usage error.
 
 #include <optional>
 #include <ostream>

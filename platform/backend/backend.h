@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,11 +41,17 @@ class Display {
   virtual Size screen_size() const = 0;
   // Shows the given areas of the composed screen (screen coordinates).
   virtual void present(const Surface& screen, std::span<const Rect> dirty) = 0;
+  // The display's own memory for the composed screen, when it can present from it in place (the
+  // platform then composes into it, and present() gets this surface); null when the platform keeps
+  // the screen itself. It has the screen's size and stays valid until the screen's size changes.
+  virtual Surface* screen_buffer() { return nullptr; }
   // The platform's top-level windows, bottom to top, whenever they change.
   virtual void sync_windows(std::span<const TopLevel> windows) {}
   virtual void set_pointer_visible(bool visible) {}
   // Moves the real pointer (SetCursorPos).
   virtual void warp_pointer(Point p) {}
+  // Where the real pointer is, in screen coordinates, when the backend can tell (asked at start).
+  virtual std::optional<Point> pointer_position() const { return std::nullopt; }
 };
 
 // --- Input and clock ---
@@ -111,7 +118,9 @@ struct Backend {
   std::unique_ptr<Display> display;
   std::unique_ptr<Input> input;
   std::unique_ptr<Audio> audio;
-  std::string name;
+  std::string name;  // for the host's messages; the platform never asks which backend runs
+  // What the backend can do, which the platform asks instead of its name:
+  bool caret_blinks = false;  // a real display: the caret blinks (else it stays on, as tests expect)
 };
 
 // Null services: a display of `size` that shows nothing, an input whose clock never moves on its own

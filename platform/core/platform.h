@@ -48,9 +48,11 @@ struct Config {
   std::string drive_c;      // host directory that is C:\ ; the Windows directory is C:\WINDOWS
   std::string program_dir;  // host directory of the program: LoadLibrary looks here first
   bool pen = false;         // simulate an installed pen-computing extension (SM_PENWINDOWS)
-  bool fullscreen = true;   // sdl: the saver window covers the display (false: --window)
-  MonitorChoice monitor;    // which monitors the screen covers (--monitor)
-  ScaleChoice scale;        // how much the backend enlarges the screen (--scale)
+  // A profile write reaches the disk (fsync of the file and its directory) before it counts; fuzzing,
+  // which writes thousands of throw-away files a second, turns this off.
+  bool durable_profile_writes = true;
+  MonitorChoice monitor;                           // which monitors the screen covers (--monitor)
+  ScaleChoice scale;                               // how much the backend enlarges the screen (--scale)
   HackTarget hack_target = HackTarget::None;       // an XScreenSaver hack: draw into a foreign window
   uint64_t hack_window_id = 0;                     // the window of HackTarget::WindowId
   std::vector<ProfileOverride> profile_overrides;  // read before the files (profile_override.h)

@@ -1,10 +1,18 @@
 #pragma once
 // A rectangle of 32-bit pixels (0x00RRGGBB), the one pixel format of the platform's colour device:
 // the screen, each top-level window's backing store and every colour bitmap are surfaces.
+// A surface owns its pixels, or is a view of memory someone else owns (the display's own buffer for
+// the composed screen, which the saver's full-screen window then draws into directly). Copying a
+// surface always gives one that owns a copy of the pixels.
 // Drawing on a surface that belongs to a window reports the damaged area to its listener, so that
 // only what changed is composed and presented.
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/geometry.h"
@@ -21,27 +29,120 @@ class DamageListener {
 struct Surface {
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<uint32_t> pixels;  // width * height, rows top to bottom
   DamageListener* listener = nullptr;
 
   Surface() = default;
   Surface(int32_t w, int32_t h, uint32_t fill = 0) { resize(w, h, fill); }
-  void resize(int32_t w, int32_t h, uint32_t fill = 0) {
-    width = w < 0 ? 0 : w;
-    height = h < 0 ? 0 : h;
-    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+  // A surface onto `memory`: `h` rows of `w` pixels, `stride` pixels apart. The memory must outlive
+  // the surface (or its next resize, which gives it storage of its own).
+  static Surface view(uint32_t* memory, int32_t w, int32_t h, int32_t stride) {
+    Surface s;
+    s.width = w < 0 ? 0 : w;
+    s.height = h < 0 ? 0 : h;
+    s.m_stride = stride < s.width ? s.width : stride;
+    s.m_data = memory;
+    return s;
   }
+
+  Surface(const Surface& o) : listener(o.listener) { copy_from(o); }
+  Surface& operator=(const Surface& o) {
+    if (this != &o) {
+      copy_from(o);
+      listener = o.listener;
+    }
+    return *this;
+  }
+  Surface(Surface&& o) noexcept { take(o); }
+  Surface& operator=(Surface&& o) noexcept {
+    if (this != &o) take(o);
+    return *this;
+  }
+
+  // Gives the surface storage of its own, every pixel `fill`.
+  void resize(int32_t w, int32_t h, uint32_t fill = 0) {
+    resize_for_overwrite(w, h);
+    std::fill_n(m_data, pixel_count(), fill);
+  }
+  // Gives the surface storage of its own whose pixels the caller writes before anyone reads them
+  // (a picture being decoded): the memory is not touched here.
+  void resize_for_overwrite(int32_t w, int32_t h) {
+    const int32_t nw = w < 0 ? 0 : w, nh = h < 0 ? 0 : h;
+    const size_t n = static_cast<size_t>(nw) * static_cast<size_t>(nh);
+    if (!m_storage || m_capacity != n) {
+      m_storage.reset();
+      m_capacity = 0;
+      if (n) m_storage = std::make_unique_for_overwrite<uint32_t[]>(n);
+      m_capacity = n;
+    }
+    width = nw;
+    height = nh;
+    m_stride = nw;
+    m_data = m_storage.get();
+  }
+
+  bool owns_memory() const { return m_data == nullptr || m_data == m_storage.get(); }
+  // Pixels from one row to the next (the width, unless the surface views memory laid out otherwise).
+  int32_t stride() const { return m_stride; }
+  size_t pixel_count() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
+
   Rect bounds() const { return {0, 0, width, height}; }
-  uint32_t* row(int32_t y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+  uint32_t* row(int32_t y) { return m_data + static_cast<size_t>(y) * static_cast<size_t>(m_stride); }
   const uint32_t* row(int32_t y) const {
-    return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    return m_data + static_cast<size_t>(y) * static_cast<size_t>(m_stride);
   }
   uint32_t at(int32_t x, int32_t y) const { return row(y)[x]; }
+  // Every pixel, rows top to bottom, for a surface whose rows follow each other (every surface that
+  // owns its memory).
+  std::span<uint32_t> pixels() {
+    assert(m_stride == width);
+    return {m_data, pixel_count()};
+  }
+  std::span<const uint32_t> pixels() const {
+    assert(m_stride == width);
+    return {m_data, pixel_count()};
+  }
+  // The pixels, rows top to bottom, whatever the layout.
+  std::vector<uint32_t> copy_pixels() const {
+    std::vector<uint32_t> out(pixel_count());
+    for (int32_t y = 0; y < height; ++y)
+      std::memcpy(out.data() + static_cast<size_t>(y) * width, row(y), static_cast<size_t>(width) * 4);
+    return out;
+  }
+  bool same_pixels(const Surface& o) const {
+    if (width != o.width || height != o.height) return false;
+    for (int32_t y = 0; y < height; ++y)
+      if (std::memcmp(row(y), o.row(y), static_cast<size_t>(width) * 4) != 0) return false;
+    return true;
+  }
+
   void damage(const Rect& area) {
     if (!listener) return;
     Rect r = area.intersect(bounds());
     if (!r.empty()) listener->damaged(r);
   }
+
+ private:
+  void copy_from(const Surface& o) {
+    resize_for_overwrite(o.width, o.height);
+    for (int32_t y = 0; y < height; ++y) std::memcpy(row(y), o.row(y), static_cast<size_t>(width) * 4);
+  }
+  void take(Surface& o) noexcept {
+    width = o.width;
+    height = o.height;
+    listener = o.listener;
+    m_storage = std::move(o.m_storage);
+    m_capacity = o.m_capacity;
+    m_stride = o.m_stride;
+    m_data = o.m_data;
+    o.width = o.height = o.m_stride = 0;
+    o.m_capacity = 0;
+    o.m_data = nullptr;
+  }
+
+  std::unique_ptr<uint32_t[]> m_storage;  // the pixels, when the surface owns them
+  size_t m_capacity = 0;                  // pixels in m_storage
+  int32_t m_stride = 0;
+  uint32_t* m_data = nullptr;  // the first pixel: into m_storage, or the memory viewed
 };
 
 }  // namespace platform

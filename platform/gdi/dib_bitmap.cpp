@@ -82,6 +82,6 @@ int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void 
   if (!parse_dib(h, info->bmiColors, table_avail, usage, dc_palette(dc), bits, avail, image)) return 0;
   int32_t done = convert_dib(image, bm->surface, static_cast<int32_t>(start), static_cast<int32_t>(lines));
   if (bm->mono)
-    for (uint32_t& p : bm->surface.pixels) p = mono_of(p);
+    for (uint32_t& p : bm->surface.pixels()) p = mono_of(p);
   return done;
 }

@@ -52,8 +52,11 @@ void convert_row(const DibImage& img, const uint8_t* s, uint32_t* d, int32_t n) 
 
 // RLE8 and RLE4 (Windows DIB run-length encoding): pairs of (count, value) for encoded runs, and
 // escapes (0, 0) end of line, (0, 1) end of bitmap, (0, 2, dx, dy) delta, (0, n, ...) an absolute run
-// of n pixels padded to a 16-bit boundary. Decoding stops at the end of the data, at a run that
-// leaves its line (what fits is drawn), at a delta out of the picture, or at the last line.
+// of n pixels padded to a 16-bit boundary. As in Windows, a run or absolute block that reaches past
+// the line's end is clipped there and decoding goes on with the next code (encoders that code the
+// row padding, as many do, write such runs); the position stays at the line's end until an end of
+// line or a delta moves it. Decoding stops at the end of the data, at a delta out of the picture, or
+// at the last line.
 int32_t decode_rle(const DibImage& img, Surface& out, bool four) {
   const uint8_t* p = img.bits;
   const size_t n = img.bits_len;
@@ -69,7 +72,6 @@ int32_t decode_rle(const DibImage& img, Surface& out, bool four) {
         const uint32_t c0 = img.colors[four ? value >> 4 : value], c1 = img.colors[four ? value & 15 : value];
         for (int32_t k = 0, px = x; k < run && px < ow; ++k, ++px) r[px] = (k & 1) ? c1 : c0;
       }
-      if (x + count > w) return y + 1;
       x += run;
       continue;
     }
@@ -101,8 +103,7 @@ int32_t decode_rle(const DibImage& img, Surface& out, bool four) {
           }
         }
         i = std::min(n, i + ((bytes + 1) & ~size_t(1)));
-        if (x + run > w) return y + 1;
-        x += run;
+        x += fit;
         break;
       }
     }

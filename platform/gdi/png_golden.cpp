@@ -10,18 +10,18 @@ namespace platform::gdi {
 
 bool matches_golden(const Surface& actual, const std::string& golden_path, const std::string& diff_path,
                     std::string* report) {
-  Surface golden;
-  std::string error;
-  if (!read_png(golden_path, &golden, &error)) {
-    if (report) *report = error;
-    if (!diff_path.empty()) write_png(actual, diff_path, nullptr);
+  Result<Surface> read = read_png(golden_path);
+  if (!read) {
+    if (report) *report = read.error();
+    if (!diff_path.empty()) (void)write_png(actual, diff_path);
     return false;
   }
+  const Surface& golden = *read;
   if (golden.width != actual.width || golden.height != actual.height) {
     if (report)
       *report = "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + ", golden " +
                 std::to_string(golden.width) + "x" + std::to_string(golden.height);
-    if (!diff_path.empty()) write_png(actual, diff_path, nullptr);
+    if (!diff_path.empty()) (void)write_png(actual, diff_path);
     return false;
   }
   size_t differing = 0;
@@ -47,7 +47,7 @@ bool matches_golden(const Surface& actual, const std::string& golden_path, const
                   first_x, first_y, actual.at(first_x, first_y), golden.at(first_x, first_y));
     *report = text;
   }
-  if (!diff_path.empty()) write_png(diff, diff_path, nullptr);
+  if (!diff_path.empty()) (void)write_png(diff, diff_path);
   return false;
 }
 

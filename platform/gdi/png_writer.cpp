@@ -23,10 +23,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-void set_error(std::string* error, const std::string& text) {
-  if (error) *error = text;
-}
-
 // libpng reports errors through longjmp; this keeps its message for the caller.
 void on_png_error(png_structp png, png_const_charp message) {
   auto* text = static_cast<std::string*>(png_get_error_ptr(png));
@@ -37,23 +33,16 @@ void on_png_warning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool write_png(const Surface& surface, const std::string& path, std::string* error) {
-  if (surface.width <= 0 || surface.height <= 0) {
-    set_error(error, "empty picture");
-    return false;
-  }
+Result<void> write_png(const Surface& surface, const std::string& path) {
+  if (surface.width <= 0 || surface.height <= 0) return Error{"empty picture"};
   File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    set_error(error, "cannot create " + path);
-    return false;
-  }
+  if (!file) return Error{"cannot create " + path};
   std::string message;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, on_png_error, on_png_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, nullptr);
-    set_error(error, "out of memory");
-    return false;
+    return Error{"out of memory"};
   }
   std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
   volatile bool ok = false;
@@ -83,25 +72,20 @@ bool write_png(const Surface& surface, const std::string& path, std::string* err
   file.reset();
   if (!ok) {
     std::remove(path.c_str());
-    set_error(error, "cannot write " + path + ": " + message);
+    return Error{"cannot write " + path + ": " + message};
   }
-  return ok;
+  return platform::ok();
 }
 
-bool read_png(const std::string& path, Surface* out, std::string* error) {
-  if (!out) return false;
+Result<Surface> read_png(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    set_error(error, "cannot open " + path);
-    return false;
-  }
+  if (!file) return Error{"cannot open " + path};
   std::string message;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, on_png_error, on_png_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    set_error(error, "out of memory");
-    return false;
+    return Error{"out of memory"};
   }
   // Everything that owns memory lives outside the setjmp scope, so libpng's longjmp skips no destructor.
   volatile bool ok = false;
@@ -135,14 +119,8 @@ bool read_png(const std::string& path, Surface* out, std::string* error) {
     ok = true;
   }
   png_destroy_read_struct(&png, &info, nullptr);
-  if (!ok) {
-    set_error(error, "cannot read " + path + ": " + message);
-    return false;
-  }
-  out->width = result.width;
-  out->height = result.height;
-  out->pixels = std::move(result.pixels);
-  return true;
+  if (!ok) return Error{"cannot read " + path + ": " + message};
+  return result;
 }
 
 }  // namespace platform::gdi

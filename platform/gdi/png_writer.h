@@ -4,16 +4,17 @@
 
 #include <string>
 
+#include "platform/core/result.h"
 #include "platform/core/surface.h"
 
 namespace platform::gdi {
 
-// Writes `surface` (0x00RRGGBB pixels) to `path` as an RGB PNG. On failure returns false with the
-// reason in `error` (when given); a partly written file is removed.
-bool write_png(const Surface& surface, const std::string& path, std::string* error);
+// Writes `surface` (0x00RRGGBB pixels) to `path` as an RGB PNG. A failure says why; a partly written
+// file is removed.
+Result<void> write_png(const Surface& surface, const std::string& path);
 
 // Reads a PNG of any colour type into `out` (alpha dropped, grey and palette expanded to RGB).
 // Pictures over 16384 pixels on a side or 64 Mpixels in all are refused.
-bool read_png(const std::string& path, Surface* out, std::string* error);
+Result<Surface> read_png(const std::string& path);
 
 }  // namespace platform::gdi

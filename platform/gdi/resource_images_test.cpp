@@ -44,7 +44,7 @@ TEST(GdiResources, LoadBitmapOfTheModuleByNameWithoutRegardToCase) {
     // Something was converted: the picture is not one flat colour.
     platform::Surface* s = platform::gdi::bitmap_surface(bm);
     bool varied = false;
-    for (uint32_t p : s->pixels) varied |= p != s->pixels[0];
+    for (uint32_t p : s->pixels()) varied |= p != s->pixels()[0];
     EXPECT_TRUE(varied);
     DeleteObject(bm);
   }
@@ -52,11 +52,11 @@ TEST(GdiResources, LoadBitmapOfTheModuleByNameWithoutRegardToCase) {
   HBITMAP stencil = LoadBitmap(saver, "BounceDIB");
   platform::Surface* s = platform::gdi::bitmap_surface(stencil);
   size_t white = 0, black = 0;
-  for (uint32_t p : s->pixels) {
+  for (uint32_t p : s->pixels()) {
     white += p == 0xFFFFFF;
     black += p == 0;
   }
-  EXPECT_EQ(white + black, s->pixels.size());
+  EXPECT_EQ(white + black, s->pixel_count());
   EXPECT_GT(white, 0u);
   EXPECT_EQ(s->at(0, 0), 0u);
   DeleteObject(stencil);

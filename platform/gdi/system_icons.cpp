@@ -38,8 +38,8 @@ class Painter {
     icon.mask.resize(kSize, kSize, 0xFFFFFF);
     for (size_t i = 0; i < m_color.size(); ++i)
       if (m_cover[i]) {
-        icon.image.pixels[i] = m_color[i];
-        icon.mask.pixels[i] = 0;
+        icon.image.pixels()[i] = m_color[i];
+        icon.mask.pixels()[i] = 0;
       }
     return icon;
   }

@@ -380,7 +380,6 @@ std::vector<ProfileOverride> profile_overrides(const HostOptions& options) {
 
 void apply_to_config(const HostOptions& options, Config& config) {
   config.pen = options.pen;
-  config.fullscreen = !options.window;
   config.monitor = options.monitor;
   config.scale = scale_choice(options);
   config.hack_target = options.hack_target;

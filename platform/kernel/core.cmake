@@ -1,5 +1,5 @@
 # The kernel's core: memory, files and drives, profile files, strings, procedure instances.
-target_sources(larksav_platform PRIVATE
+target_sources(larksav_kernel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ansi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drives.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files.cpp

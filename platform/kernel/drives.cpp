@@ -76,6 +76,15 @@ const DirectoryListing* list_directory(const std::string& dir, const struct stat
   return &(listings[dir] = std::move(fresh));
 }
 
+// The listed name that `name` means: itself when listed, otherwise the first (in byte order, so the
+// choice is stable) that matches without regard to case, otherwise `name` itself.
+std::string pick_match(const DirectoryListing& listing, std::string_view name) {
+  if (std::binary_search(listing.names.begin(), listing.names.end(), name)) return std::string(name);
+  for (const std::string& candidate : listing.names)  // in byte order: the first match is the one
+    if (ansi_equal_nocase(candidate, name)) return candidate;
+  return std::string(name);
+}
+
 // The name in `dir` that matches `name`: the exact one when it exists, otherwise the first (in byte
 // order, so the choice is stable) that matches without regard to case, otherwise `name` itself.
 // A listing that still stands answers with one stat of the directory; without one the exact name
@@ -93,10 +102,7 @@ std::string match_component(const std::string& dir, std::string_view name) {
     listing = list_directory(dir, st);
     if (!listing) return std::string(name);
   }
-  if (std::binary_search(listing->names.begin(), listing->names.end(), name)) return std::string(name);
-  for (const std::string& candidate : listing->names)  // in byte order: the first match is the one
-    if (ansi_equal_nocase(candidate, name)) return candidate;
-  return std::string(name);
+  return pick_match(*listing, name);
 }
 
 std::vector<std::string_view> split_components(std::string_view path) {
@@ -154,6 +160,14 @@ std::optional<std::string> host_path(std::string_view path) {
   std::string out = base;
   for (const auto& r : resolved) out = join(out, r);
   return out;
+}
+
+std::string match_name_afresh(const std::string& dir, std::string_view name) {
+  struct stat st;
+  if (lstat(join(dir, name).c_str(), &st) == 0) return std::string(name);
+  if (::stat(dir.c_str(), &st) != 0) return std::string(name);
+  const DirectoryListing* listing = list_directory(dir, st);
+  return listing ? pick_match(*listing, name) : std::string(name);
 }
 
 std::string windows_directory() {

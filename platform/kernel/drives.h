@@ -17,6 +17,11 @@ namespace platform::kernel {
 // directory. Null for an empty path or a drive letter that maps to nothing.
 std::optional<std::string> host_path(std::string_view path);
 
+// The entry of host directory `dir` that the DOS name `name` means, by the rule above, with the
+// directory read now rather than from a listing kept earlier: for a decision taken under a lock,
+// such as which file a write creates.
+std::string match_name_afresh(const std::string& dir, std::string_view name);
+
 // The host directory of the Windows directory, C:\WINDOWS (empty when C: maps to nothing).
 std::string windows_directory();
 

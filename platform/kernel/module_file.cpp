@@ -35,9 +35,8 @@ class BoundedReader {
   std::span<const uint8_t> m_bytes;
 };
 
-bool fail(std::string* error, const char* why) {
-  if (error) *error = why;
-  return false;
+Error fail(const char* why) {
+  return Error{why};
 }
 
 void put16(std::vector<uint8_t>& v, size_t at, uint16_t x) {
@@ -66,47 +65,49 @@ std::string_view standard_resource_type_name(uint16_t type) {
   return type < std::size(kNames) ? kNames[type] : std::string_view();
 }
 
-bool read_module_file(std::span<const uint8_t> bytes, ModuleFile* out, std::string* error) {
+Result<ModuleFile> read_module_file(std::span<const uint8_t> bytes) {
+  ModuleFile file;
+  ModuleFile* out = &file;
   BoundedReader r(bytes);
-  if (!r.has(0, kModuleFileHeaderSize)) return fail(error, "file too short for a module header");
-  if (std::memcmp(bytes.data(), kModuleFileMagic, 4) != 0) return fail(error, "not a module file");
-  if (r.u16(4) != kModuleFileVersion) return fail(error, "unsupported module file version");
+  if (!r.has(0, kModuleFileHeaderSize)) return fail("file too short for a module header");
+  if (std::memcmp(bytes.data(), kModuleFileMagic, 4) != 0) return fail("not a module file");
+  if (r.u16(4) != kModuleFileVersion) return fail("unsupported module file version");
   uint16_t kind = r.u16(6);
   if (kind != uint16_t(ModuleKind::Application) && kind != uint16_t(ModuleKind::Library))
-    return fail(error, "unknown module kind");
-  if (r.u32(8) != bytes.size()) return fail(error, "file size does not match the header (truncated?)");
+    return fail("unknown module kind");
+  if (r.u32(8) != bytes.size()) return fail("file size does not match the header (truncated?)");
 
   uint32_t name_at = r.u32(12), description_at = r.u32(16);
   uint32_t export_count = r.u32(20), exports_at = r.u32(24);
   uint32_t resource_count = r.u32(28), resources_at = r.u32(32);
   uint32_t strings_at = r.u32(36), strings_size = r.u32(40);
   if (!r.has(strings_at, strings_size) || strings_at < kModuleFileHeaderSize)
-    return fail(error, "string area outside the file");
+    return fail("string area outside the file");
   uint32_t strings_end = strings_at + strings_size;
   auto string_at = [&](uint32_t at, std::string* s) { return r.string_in(at, strings_at, strings_end, s); };
 
   out->kind = ModuleKind(kind);
   out->heap_size = r.u16(44);
   out->stack_size = r.u16(46);
-  if (!string_at(name_at, &out->name) || !valid_name(out->name)) return fail(error, "bad module name");
-  if (!string_at(description_at, &out->description)) return fail(error, "bad module description");
+  if (!string_at(name_at, &out->name) || !valid_name(out->name)) return fail("bad module name");
+  if (!string_at(description_at, &out->description)) return fail("bad module description");
 
   // Counts are checked against the bytes before anything is reserved for them.
   if (!r.has(exports_at, uint64_t(export_count) * kModuleFileExportSize))
-    return fail(error, "export table outside the file");
+    return fail("export table outside the file");
   out->exports.clear();
   out->exports.reserve(export_count);
   for (uint32_t i = 0; i < export_count; ++i) {
     size_t at = exports_at + size_t(i) * kModuleFileExportSize;
     ModuleExport e;
     e.ordinal = r.u16(at);
-    if (e.ordinal == 0) return fail(error, "export with ordinal 0");
-    if (!string_at(r.u32(at + 4), &e.name) || !valid_name(e.name)) return fail(error, "bad export name");
+    if (e.ordinal == 0) return fail("export with ordinal 0");
+    if (!string_at(r.u32(at + 4), &e.name) || !valid_name(e.name)) return fail("bad export name");
     out->exports.push_back(std::move(e));
   }
 
   if (!r.has(resources_at, uint64_t(resource_count) * kModuleFileResourceSize))
-    return fail(error, "resource directory outside the file");
+    return fail("resource directory outside the file");
   out->resources.clear();
   out->resources.reserve(resource_count);
   for (uint32_t i = 0; i < resource_count; ++i) {
@@ -117,19 +118,19 @@ bool read_module_file(std::span<const uint8_t> bytes, ModuleFile* out, std::stri
       if (k->id != 0) return r.u32(name_at_field) == 0;
       return string_at(r.u32(name_at_field), &k->name) && valid_name(k->name);
     };
-    if (!key(at, at + 4, &res.type)) return fail(error, "bad resource type");
-    if (!key(at + 2, at + 8, &res.name)) return fail(error, "bad resource name");
+    if (!key(at, at + 4, &res.type)) return fail("bad resource type");
+    if (!key(at + 2, at + 8, &res.name)) return fail("bad resource name");
     res.flags = r.u16(at + 12);
     res.offset = r.u32(at + 16);
     res.size = r.u32(at + 20);
-    if (!r.has(res.offset, res.size)) return fail(error, "resource data outside the file");
+    if (!r.has(res.offset, res.size)) return fail("resource data outside the file");
     out->resources.push_back(std::move(res));
   }
-  return true;
+  return file;
 }
 
-bool write_module_file(const ModuleFile& identity, const std::vector<ModuleResourceData>& resources,
-                       std::vector<uint8_t>* out, std::string* error) {
+Result<std::vector<uint8_t>> write_module_file(const ModuleFile& identity,
+                                               const std::vector<ModuleResourceData>& resources) {
   // Layout: header, export table, resource directory, strings, then each resource's data.
   std::vector<uint8_t> strings;
   auto add_string = [&](const std::string& s) -> int64_t {
@@ -175,7 +176,7 @@ bool write_module_file(const ModuleFile& identity, const std::vector<ModuleResou
     put16(head, at + 12, res.flags);
   }
   for (const Pending& p : fixups) {
-    if (p.string < 0) return fail(error, "a name or the description is too long for a module file");
+    if (p.string < 0) return fail("a name or the description is too long for a module file");
     put32(head, p.field, uint32_t(strings_at + uint64_t(p.string)));
   }
   put32(head, 36, uint32_t(strings_at));
@@ -183,9 +184,10 @@ bool write_module_file(const ModuleFile& identity, const std::vector<ModuleResou
 
   uint64_t total = strings_at + strings.size();
   for (const ModuleResourceData& res : resources) total += res.data.size();
-  if (total > std::numeric_limits<uint32_t>::max()) return fail(error, "module file would exceed 4 GiB");
+  if (total > std::numeric_limits<uint32_t>::max()) return fail("module file would exceed 4 GiB");
 
-  out->clear();
+  std::vector<uint8_t> file;
+  std::vector<uint8_t>* out = &file;
   out->reserve(total);
   out->insert(out->end(), head.begin(), head.end());
   out->insert(out->end(), strings.begin(), strings.end());
@@ -196,7 +198,7 @@ bool write_module_file(const ModuleFile& identity, const std::vector<ModuleResou
     out->insert(out->end(), resources[i].data.begin(), resources[i].data.end());
   }
   put32(*out, 8, uint32_t(out->size()));
-  return true;
+  return file;
 }
 
 }  // namespace platform::kernel

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result.h"
+
 namespace platform::kernel {
 
 inline constexpr char kModuleFileMagic[4] = {'L', 'K', 'M', 'F'};
@@ -66,9 +68,8 @@ struct ModuleFile {
   std::vector<ModuleResource> resources;
 };
 
-// Reads `bytes` into *out; on any fault returns false with the reason in *error (when given) and
-// leaves *out unspecified.
-bool read_module_file(std::span<const uint8_t> bytes, ModuleFile* out, std::string* error);
+// Reads `bytes`; on any fault, the reason.
+Result<ModuleFile> read_module_file(std::span<const uint8_t> bytes);
 
 // One resource with its data, as the writer takes it.
 struct ModuleResourceData {
@@ -78,10 +79,10 @@ struct ModuleResourceData {
   std::vector<uint8_t> data;
 };
 
-// Lays out a module file. Names are written as given (the compiler upper-cases them first). Returns
-// false with a reason when something does not fit the format (a string too long, a file over 4 GiB).
-bool write_module_file(const ModuleFile& identity, const std::vector<ModuleResourceData>& resources,
-                       std::vector<uint8_t>* out, std::string* error);
+// Lays out a module file. Names are written as given (the compiler upper-cases them first). Fails
+// with a reason when something does not fit the format (a string too long, a file over 4 GiB).
+Result<std::vector<uint8_t>> write_module_file(const ModuleFile& identity,
+                                               const std::vector<ModuleResourceData>& resources);
 
 // The name of a standard resource type number (2 -> "BITMAP"), or "" for another number.
 std::string_view standard_resource_type_name(uint16_t type);

@@ -18,11 +18,12 @@ TEST(ModuleFile, WriterAndReaderAgree) {
   identity.exports = {{1, "SCREENSAVERPROC"}, {7, "HELPMESSAGEFILTERHOOKFUNCTION"}};
   std::vector<ModuleResourceData> resources = {{{5, {}}, {2003, {}}, 0x1030, {1, 2, 3}},
                                                {{0, "WAVE"}, {0, "CLIP01"}, 0x1070, {}}};
-  std::vector<uint8_t> bytes;
-  std::string error;
-  ASSERT_TRUE(write_module_file(identity, resources, &bytes, &error)) << error;
-  ModuleFile m;
-  ASSERT_TRUE(read_module_file(bytes, &m, &error)) << error;
+  Result<std::vector<uint8_t>> written = write_module_file(identity, resources);
+  ASSERT_TRUE(written) << written.error();
+  const std::vector<uint8_t>& bytes = *written;
+  Result<ModuleFile> read = read_module_file(bytes);
+  ASSERT_TRUE(read) << read.error();
+  const ModuleFile& m = *read;
   EXPECT_EQ(m.name, identity.name);
   EXPECT_EQ(m.description, identity.description);
   EXPECT_EQ(m.kind, ModuleKind::Application);
@@ -43,12 +44,11 @@ TEST(ModuleFile, WriterAndReaderAgree) {
 
 TEST(ModuleFile, EveryTruncationIsRefused) {
   std::vector<uint8_t> full = small_library();
-  ModuleFile m;
-  ASSERT_TRUE(read_module_file(full, &m, nullptr));
+  ASSERT_TRUE(read_module_file(full));
   for (size_t n = 0; n < full.size(); ++n) {
     SCOPED_TRACE(n);
     std::vector<uint8_t> cut(full.begin(), full.begin() + n);
-    EXPECT_FALSE(read_module_file(cut, &m, nullptr));
+    EXPECT_FALSE(read_module_file(cut));
   }
 }
 
@@ -56,18 +56,18 @@ TEST(ModuleFile, EveryTruncationIsRefused) {
 // stays inside the file.
 TEST(ModuleFile, DamagedBytesAreRefusedOrStayInBounds) {
   std::vector<uint8_t> full = small_library();
-  ModuleFile m;
-  ASSERT_TRUE(read_module_file(full, &m, nullptr));
-  size_t data_start = m.resources.front().offset;
+  Result<ModuleFile> m = read_module_file(full);
+  ASSERT_TRUE(m);
+  size_t data_start = m->resources.front().offset;
   for (size_t at = 0; at < data_start; ++at)
     for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(full[at] + 1)}) {
       std::vector<uint8_t> damaged = full;
       damaged[at] = value;
-      ModuleFile d;
-      if (!read_module_file(damaged, &d, nullptr)) continue;
+      Result<ModuleFile> d = read_module_file(damaged);
+      if (!d) continue;
       SCOPED_TRACE("byte " + std::to_string(at) + " = " + std::to_string(value));
-      for (const ModuleResource& r : d.resources) EXPECT_LE(uint64_t(r.offset) + r.size, damaged.size());
-      EXPECT_LE(d.name.size(), kModuleFileMaxString);
+      for (const ModuleResource& r : d->resources) EXPECT_LE(uint64_t(r.offset) + r.size, damaged.size());
+      EXPECT_LE(d->name.size(), kModuleFileMaxString);
     }
 }
 
@@ -91,10 +91,9 @@ TEST(ModuleFile, FaultsAreNamed) {
     SCOPED_TRACE(r.name);
     std::vector<uint8_t> damaged = full;
     damaged[r.at] = r.value;
-    ModuleFile m;
-    std::string error;
-    EXPECT_FALSE(read_module_file(damaged, &m, &error));
-    EXPECT_EQ(error, r.error);
+    Result<ModuleFile> m = read_module_file(damaged);
+    ASSERT_FALSE(m);
+    EXPECT_EQ(m.error(), r.error);
   }
 }
 
@@ -102,10 +101,9 @@ TEST(ModuleFile, WriterRefusesWhatTheFormatCannotHold) {
   ModuleFile identity;
   identity.name = "X";
   identity.description = std::string(256, 'd');
-  std::vector<uint8_t> out;
-  std::string error;
-  EXPECT_FALSE(write_module_file(identity, {}, &out, &error));
-  EXPECT_EQ(error, "a name or the description is too long for a module file");
+  Result<std::vector<uint8_t>> out = write_module_file(identity, {});
+  ASSERT_FALSE(out);
+  EXPECT_EQ(out.error(), "a name or the description is too long for a module file");
 }
 
 }  // namespace

@@ -27,12 +27,12 @@ bool key_less(const ResourceKey& a, const ResourceKey& b) {
 }  // namespace
 
 std::string describe_module(std::span<const uint8_t> bytes, std::string* error) {
-  ModuleFile m;
-  std::string why;
-  if (!read_module_file(bytes, &m, &why)) {
-    if (error) *error = why;
+  Result<ModuleFile> file = read_module_file(bytes);
+  if (!file) {
+    if (error) *error = file.error();
     return {};
   }
+  const ModuleFile& m = *file;
   std::string s;
   s += "module " + m.name + "\n";
   // Quoted with C escapes, as the trace quotes texts, so that any description stays on its line.

@@ -37,9 +37,9 @@ TEST(DescribeModule, DescriptionStaysOnItsLine) {
   identity.name = "ODD";
   identity.description = "two\nlines and a \"quote\"";
   identity.kind = ModuleKind::Library;
-  std::vector<uint8_t> bytes;
-  ASSERT_TRUE(write_module_file(identity, {}, &bytes, nullptr));
-  std::string text = describe_module(bytes, nullptr);
+  Result<std::vector<uint8_t>> bytes = write_module_file(identity, {});
+  ASSERT_TRUE(bytes);
+  std::string text = describe_module(*bytes, nullptr);
   EXPECT_NE(text.find("description \"two\\nlines and a \\\"quote\\\"\"\n"), std::string::npos) << text;
 }
 

@@ -38,9 +38,7 @@ inline std::vector<uint8_t> small_library(const std::string& name = "TESTLIB",
       {{14, {}}, {100, {}}, 0x1030, bytes_of("GROUP")},
       {{6, {}}, {63, {}}, 0x1070, string_block({{8, "PWProtected"}, {15, "ScreenSaver.Wavelark"}})},
   };
-  std::vector<uint8_t> out;
-  write_module_file(identity, resources, &out, nullptr);
-  return out;
+  return write_module_file(identity, resources).value_or({});
 }
 
 }  // namespace platform::kernel::testing

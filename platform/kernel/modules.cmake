@@ -2,13 +2,19 @@
 
 # The module file format, shared with tools/rc (which writes it and is built first).
 add_library(larksav_module_file STATIC ${CMAKE_CURRENT_LIST_DIR}/module_file.cpp)
-target_include_directories(larksav_module_file PUBLIC ${PROJECT_SOURCE_DIR})
+larksav_expose_headers(larksav_module_file FILES platform/kernel/module_file.h)
+target_link_libraries(larksav_module_file PUBLIC larksav_result)
 
-target_sources(larksav_platform PRIVATE
+# The layout of a module's compiled image, which the resource compiler's generated source fills in.
+add_library(larksav_module_image_format INTERFACE)
+larksav_expose_headers(larksav_module_image_format FILES platform/kernel/module_image.h)
+target_link_libraries(larksav_module_image_format INTERFACE larksav_api)
+
+target_sources(larksav_kernel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/modules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/resources.cpp
   ${CMAKE_CURRENT_LIST_DIR}/module_info.cpp)
-target_link_libraries(larksav_platform PUBLIC larksav_module_file)
+target_link_libraries(larksav_kernel PUBLIC larksav_module_file)
 
 larksav_add_test(kernel_modules_test
   SOURCES

@@ -86,7 +86,9 @@ HINSTANCE load_main_module(const ModuleImage& image) {
   ModuleState& state = current().kernel->modules;
   if (state.main || !image.bytes) return HINSTANCE();
   auto m = std::make_unique<LoadedModule>();
-  if (!read_module_file({image.bytes, image.size}, &m->file, nullptr)) return HINSTANCE();
+  Result<ModuleFile> file = read_module_file({image.bytes, image.size});
+  if (!file) return HINSTANCE();
+  m->file = std::move(*file);
   m->bytes = {image.bytes, image.size};
   m->procs = image.exports;
   m->proc_count = image.export_count;
@@ -167,7 +169,9 @@ HINSTANCE WINAPI LoadLibrary(LPCSTR name) {
   if (!in.read(reinterpret_cast<char*>(m->owned_bytes.data()), std::streamsize(size)))
     return HINSTANCE(kErrorInvalidModule);
   m->bytes = m->owned_bytes;
-  if (!read_module_file(m->bytes, &m->file, nullptr)) return HINSTANCE(kErrorInvalidModule);
+  Result<ModuleFile> file = read_module_file(m->bytes);
+  if (!file) return HINSTANCE(kErrorInvalidModule);
+  m->file = std::move(*file);
   m->path = path;
   m->file_name = upper_ascii(base_name(path));
   uint16_t h = state.modules.add(std::move(m));

@@ -164,7 +164,7 @@ MainImage main_image() {
   identity.description = "SCRNSAVE :Wavelark Screen Saver v1.0.0";
   identity.exports = {{1, "SCREENSAVERPROC"}, {3, "ARROWCONTROLPROC"}, {7, "HELPMESSAGEFILTERHOOKFUNCTION"}};
   MainImage m;
-  write_module_file(identity, {}, &m.bytes, nullptr);
+  m.bytes = write_module_file(identity, {}).value_or({});
   m.procs = {{1, "SCREENSAVERPROC", reinterpret_cast<FARPROC>(&first_proc)},
              {7, "HELPMESSAGEFILTERHOOKFUNCTION", reinterpret_cast<FARPROC>(&seventh_proc)}};
   return m;

@@ -1,25 +1,91 @@
 #pragma once
 // Profile files (control.ini and the like) for C++ callers inside the platform and for larksav-ini:
-// the same reads and writes that GetPrivateProfileString and WritePrivateProfileString make.
+// the same reads and writes that GetPrivateProfileString and WritePrivateProfileString make, with
+// the reason when one fails.
 //
 // `file` is a bare name (looked up in the Windows directory) or a DOS or host path. Reads of a
-// missing or unreadable file find nothing. A write takes an exclusive lock (flock on a hidden lock
-// file ".NAME.lock" beside the file) around its read-modify-write, writes the new text to a temporary
-// file in the same directory, flushes it to disk and renames it over the old one, so that a reader
-// sees the old or the new file and never a half-written one, and two writers at once lose nothing.
-// Only the edited line changes; a new file gets CRLF line endings. Files above 16 MiB are not read
-// and not written.
+// missing file find nothing. A write locks the directory that holds the file (flock on the
+// directory itself, so no lock file is made), decides under that lock which file a DOS name means
+// (so that `control.ini` and `C:\WINDOWS\CONTROL.INI` written at once make one file), removes what
+// a writer killed earlier left behind, writes the new text to a temporary file in the same directory
+// with the old file's owner, group and mode, flushes it to disk and renames it over the old one: a
+// reader sees the old or the new file and never a half-written one, and two writers at once lose
+// nothing. A symbolic link is written through to its target and stays a link. Only the edited line
+// changes; a new file gets CRLF line endings. A write is refused for a read-only file (no write
+// permission bit), a file its writer may not write, a file above 16 MiB, one that is no regular file
+// and one in UTF-16, whose lines this platform cannot edit.
 
+#include <cassert>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
+#include "platform/kernel/profile_text.h"
+
 namespace platform::kernel::profile {
+
+// What a failed profile operation says: the host path of the file and the cause, as in
+// "/home/u/.local/share/larksav/c/WINDOWS/control.ini: read-only".
+struct Error {
+  std::string message;
+};
+
+// A value or an Error. FIXME: becomes the platform's own Result once that is in the tree.
+template <class T>
+class Result {
+ public:
+  Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+  Result(Error error) : m_state(std::in_place_index<1>, std::move(error)) {}
+  bool ok() const { return m_state.index() == 0; }
+  explicit operator bool() const { return ok(); }
+  T& value() {
+    assert(ok());
+    return std::get<0>(m_state);
+  }
+  const T& value() const {
+    assert(ok());
+    return std::get<0>(m_state);
+  }
+  T& operator*() { return value(); }
+  const T& operator*() const { return value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+  const std::string& error() const {
+    assert(!ok());
+    return std::get<1>(m_state).message;
+  }
+
+ private:
+  std::variant<T, Error> m_state;
+};
+
+template <>
+class Result<void> {
+ public:
+  Result() = default;
+  Result(Error error) : m_error(std::move(error)) {}
+  bool ok() const { return !m_error; }
+  explicit operator bool() const { return ok(); }
+  const std::string& error() const {
+    assert(!ok());
+    return m_error->message;
+  }
+
+ private:
+  std::optional<Error> m_error;
+};
 
 // The host path of a profile file, as above; null when its drive maps to nothing.
 std::optional<std::string> resolve(std::string_view file);
 
+// The whole file as text; a missing file is an empty text. Fails for a file that exists but cannot
+// be read (permission denied, a directory, too large).
+Result<ProfileText> read(std::string_view file);
+
+// The Windows reads: an unreadable file reads as a missing one.
 std::optional<std::string> read_value(std::string_view file, std::string_view section, std::string_view key);
 std::vector<std::string> list_keys(std::string_view file, std::string_view section);
 std::vector<std::string> list_sections(std::string_view file);
@@ -31,11 +97,11 @@ std::optional<std::string> check_key(std::string_view key);
 std::optional<std::string> check_value(std::string_view value);
 
 // Writes an entry, creating the file, the section or the key as needed; for a bare name, the Windows
-// directory too. False when the file cannot be read or written or an argument fails its check.
-bool write_value(std::string_view file, std::string_view section, std::string_view key,
-                 std::string_view value);
-// Removes an entry or a whole section; true also when there was nothing to remove.
-bool delete_key(std::string_view file, std::string_view section, std::string_view key);
-bool delete_section(std::string_view file, std::string_view section);
+// directory too. Fails when the file cannot be read or written or an argument fails its check.
+Result<void> write_value(std::string_view file, std::string_view section, std::string_view key,
+                         std::string_view value);
+// Removes an entry or a whole section; succeeds also when there was nothing to remove.
+Result<void> delete_key(std::string_view file, std::string_view section, std::string_view key);
+Result<void> delete_section(std::string_view file, std::string_view section);
 
 }  // namespace platform::kernel::profile

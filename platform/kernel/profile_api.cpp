@@ -104,14 +104,15 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultTex
 // Writes an entry, creating the file, section or key; a null value deletes the key, a null key the
 // whole section. All three null asks to flush a cache, which this platform does not keep: TRUE.
 // Texts with a line break, a section name with ']' and a key with '=' are refused (FALSE), since
-// they could not be read back as written and would add entries the caller never wrote.
+// they could not be read back as written and would add entries the caller never wrote; so is a
+// file that cannot be written as it is (read-only, not this user's to write, UTF-16: profile.h).
 BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section && !key && !value) return TRUE;
   if (!section || !file) return FALSE;
-  bool ok = !key     ? profile::delete_section(file, section)
-            : !value ? profile::delete_key(file, section, key)
-                     : profile::write_value(file, section, key, value);
-  if (!ok) return FALSE;
+  profile::Result<void> done = !key     ? profile::delete_section(file, section)
+                               : !value ? profile::delete_key(file, section, key)
+                                        : profile::write_value(file, section, key, value);
+  if (!done) return FALSE;
   trace_write(file, section, key, value);
   return TRUE;
 }

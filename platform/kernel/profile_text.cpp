@@ -25,6 +25,14 @@ void add_once(std::vector<std::string>& out, std::string_view name) {
   out.emplace_back(name);
 }
 
+// A value in matching double or single quotes reads without them, blanks inside kept; a lone or
+// mismatched quote is part of the value.
+std::string_view unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
 }  // namespace
 
 std::string_view trim_blanks(std::string_view text) {
@@ -44,12 +52,28 @@ void ProfileText::parse() {
   while (pos < m_bytes.size()) {
     Line l;
     l.begin = pos;
-    size_t nl = m_bytes.find('\n', pos);
-    size_t end = nl == std::string::npos ? m_bytes.size() : nl;
-    l.next = nl == std::string::npos ? m_bytes.size() : nl + 1;
-    bool cr = end > pos && m_bytes[end - 1] == '\r';
-    if (cr) --end;
-    if (m_eol.empty() && nl != std::string::npos) m_eol = cr ? "\r\n" : "\n";
+    // A line ends at LF, at CR LF (with any stray CRs before it, which read as blanks of the line),
+    // or at a CR alone, as in files from systems whose lines end in CR.
+    size_t end = m_bytes.find_first_of("\r\n", pos);
+    std::string_view ending;
+    if (end == std::string::npos) {
+      end = l.next = m_bytes.size();
+    } else if (m_bytes[end] == '\n') {
+      l.next = end + 1;
+      ending = "\n";
+    } else {
+      size_t run = end;
+      while (run < m_bytes.size() && m_bytes[run] == '\r') ++run;
+      if (run < m_bytes.size() && m_bytes[run] == '\n') {
+        end = run - 1;
+        l.next = run + 1;
+        ending = "\r\n";
+      } else {
+        l.next = end + 1;
+        ending = "\r";
+      }
+    }
+    if (m_eol.empty()) m_eol = ending;
     l.content_end = end;
 
     // What the line means stops at a NUL byte.
@@ -111,7 +135,8 @@ std::optional<std::string> ProfileText::value(std::string_view section, std::str
   for (size_t i = s + 1, end = section_end(s); i < end; ++i) {
     const Line& l = m_lines[i];
     if (l.kind == Kind::Entry && ansi_equal_nocase(name(l), key))
-      return m_bytes.substr(l.value_begin, l.value_end - l.value_begin);
+      return std::string(
+          unquote(std::string_view(m_bytes).substr(l.value_begin, l.value_end - l.value_begin)));
   }
   return std::nullopt;
 }
@@ -146,9 +171,14 @@ void ProfileText::splice(size_t at, size_t length, std::string_view text) {
   parse();
 }
 
+bool ProfileText::ends_open() const {
+  if (m_bytes.empty() || m_bytes.back() == '\n') return false;
+  return m_bytes.back() != '\r' || m_eol != "\r";
+}
+
 std::string ProfileText::final_line_end() const {
-  // A last line that ends in a lone CR reads as ended by it already: completing CRLF keeps that.
-  return !m_bytes.empty() && m_bytes.back() == '\r' ? "\n" : m_eol;
+  // A file of CR LF lines cut between the CR and the LF: completing CR LF keeps its last line.
+  return m_bytes.back() == '\r' ? "\n" : m_eol;
 }
 
 void ProfileText::set(std::string_view section, std::string_view key, std::string_view value) {
@@ -159,7 +189,7 @@ void ProfileText::set(std::string_view section, std::string_view key, std::strin
     // A new section at the end, after a blank line unless the file is empty or ends with one.
     std::string add;
     bool empty = m_lines.empty();
-    if (!empty && m_bytes.back() != '\n') add += final_line_end();
+    if (ends_open()) add += final_line_end();
     if (!empty && !m_lines.back().blank) add += m_eol;
     add += "[";
     add += section;
@@ -191,7 +221,7 @@ void ProfileText::set(std::string_view section, std::string_view key, std::strin
   std::string entry(key);
   entry += "=";
   entry += value;
-  if (after.next == m_bytes.size() && m_bytes.back() != '\n') {
+  if (after.next == m_bytes.size() && ends_open()) {
     // The last line of a file without a final newline: the file stays without one.
     splice(after.next, 0, final_line_end() + entry);
   } else {

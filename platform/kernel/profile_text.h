@@ -3,13 +3,14 @@
 // that an edit does not touch stays as it was: other programs' sections, comments, blank lines,
 // odd lines, the file's own line endings.
 //
-// Reading follows Windows: a section starts at a line "[name]" (blanks around the name dropped; a
-// line without the closing ']' names the rest of it), an entry is a line "key=value" inside a
-// section with blanks (spaces, tabs, stray CRs) trimmed around key and value, sections and keys
-// are matched without regard to case (code page 1252), the first of duplicates wins. Lines whose first
-// non-blank character is ';' are comments; lines without '=' are kept but are no entries; entries before the
-// first section belong to none. A UTF-8 byte order mark at the start is skipped, a NUL byte ends a line's
-// meaning (the rest of that line is kept, not read), a missing newline at the end is fine.
+// Reading follows Windows: lines end in CR LF, LF or CR alone; a section starts at a line "[name]"
+// (blanks around the name dropped; a line without the closing ']' names the rest of it), an entry
+// is a line "key=value" inside a section with blanks (spaces, tabs, stray CRs) trimmed around key
+// and value, a value in matching double or single quotes is read without them (names never are),
+// sections and keys are matched without regard to case (code page 1252), the first of duplicates wins. Lines
+// whose first non-blank character is ';' are comments; lines without '=' are kept but are no entries; entries
+// before the first section belong to none. A UTF-8 byte order mark at the start is skipped, a NUL byte ends a
+// line's meaning (the rest of that line is kept, not read), a missing newline at the end is fine.
 
 #include <optional>
 #include <string>
@@ -23,7 +24,8 @@ class ProfileText {
   explicit ProfileText(std::string bytes = {});
 
   const std::string& bytes() const { return m_bytes; }
-  // The line ending the file uses (that of its first line); "\r\n" for a file without one.
+  // The line ending the file uses (that of its first line: CR LF, LF or CR); "\r\n" for a file
+  // without one.
   const std::string& line_ending() const { return m_eol; }
 
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -32,10 +34,11 @@ class ProfileText {
   std::vector<std::string> keys(std::string_view section) const;
   std::vector<std::string> sections() const;
 
-  // Sets `key` in `section` to `value`: the existing entry's line is rewritten (its indentation and
-  // key spelling kept), a new entry goes behind the section's last line that is neither blank nor a
-  // comment, a new section to the end of the file behind a blank line. The caller has checked that no
-  // argument holds a line break, the section no ']' and the key no '='.
+  // Sets `key` in `section` to `value`, written as given (quotes and all): the existing entry's line
+  // is rewritten (its indentation and key spelling kept), a new entry goes behind the section's last
+  // line that is neither blank nor a comment, a new section to the end of the file behind a blank
+  // line. The caller has checked that no argument holds a line break, the section no ']' and the
+  // key no '='.
   void set(std::string_view section, std::string_view key, std::string_view value);
   // Removes the key's entries from the section; false when there was none.
   bool erase_key(std::string_view section, std::string_view key);
@@ -63,7 +66,10 @@ class ProfileText {
   // One past the last line of the section whose header is line `header`.
   size_t section_end(size_t header) const;
   void splice(size_t at, size_t length, std::string_view text);
-  // What ends the file's unterminated last line so that it still reads as before.
+  // Whether the file's last line has no line ending of the file's kind; a lone CR ends a line
+  // only in a file whose lines end in CR.
+  bool ends_open() const;
+  // What ends the file's open last line so that it still reads as before.
   std::string final_line_end() const;
 
   std::string m_bytes;

@@ -151,8 +151,7 @@ TEST(LoadString, DamagedBlockGivesNothing) {
   std::vector<uint8_t> block(8, 0);
   block.push_back(200);
   block.push_back('a');
-  std::vector<uint8_t> bytes;
-  write_module_file(identity, {{{6, {}}, {63, {}}, 0x1070, block}}, &bytes, nullptr);
+  std::vector<uint8_t> bytes = write_module_file(identity, {{{6, {}}, {63, {}}, 0x1070, block}}).value_or({});
   testing::write_file(p.windows() / "BROKEN.DLL", std::string(bytes.begin(), bytes.end()));
   HINSTANCE lib = LoadLibrary("BROKEN.DLL");
   ASSERT_GT(lib.value, 32);

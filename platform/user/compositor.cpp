@@ -39,8 +39,29 @@ void sync_windows(State& s) {
   s.platform.backend.display->sync_windows(list);
 }
 
-// The window under the pointer chooses the pointer's shape after the windows changed under it.
+// The window under the pointer chooses the pointer's shape after the windows changed under it. When
+// another window has come under the pointer (one shown, moved, raised, or one on top gone), the
+// pointer "moves" where it stands, as in Windows: that window gets WM_SETCURSOR and WM_MOUSEMOVE
+// through the input queue, like any movement.
 void check_cursor(State& s) {
+  if (!s.capture) {
+    const uint16_t under = window_at(s, s.cursor_pos);
+    if (under != s.pointer_window) {
+      s.pointer_window = under;
+      const bool move_queued = std::any_of(s.input.begin(), s.input.end(), [](const QueuedInput& q) {
+        return q.event.kind == backend::EventKind::PointerMove;
+      });
+      if (under && !move_queued) {
+        QueuedInput q;
+        q.event.kind = backend::EventKind::PointerMove;
+        q.event.pos = s.cursor_pos;
+        q.pos = s.cursor_pos;
+        q.time = s.platform.backend.input->now();
+        s.input.push_back(q);
+      }
+      return;
+    }
+  }
   uint16_t h = s.capture ? s.capture : window_at(s, s.cursor_pos);
   Window* w = find_window(s, h);
   if (!w || !really_enabled(s, *w)) return;

@@ -1,5 +1,5 @@
 # The dialog manager: dialogs, the standard controls, message boxes and the help stand-in.
-target_sources(larksav_platform PRIVATE
+target_sources(larksav_user PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_classes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_common.cpp

@@ -28,6 +28,7 @@ struct Built {
   bool double_click = false;
   uint16_t activate_instead = 0;  // a press on a disabled window activates its enabled popup
   uint16_t refused_by = 0;        // the disabled window under the pointer: it gets WM_SETCURSOR only
+  uint16_t under = 0;             // the window under the pointer, capture or not
 };
 
 // The virtual key of each button and its client message WM_xBUTTONDOWN (up is +1, double click +2).
@@ -122,9 +123,10 @@ void build_mouse(State& s, const QueuedInput& q, Built& b) {
   b.mouse = true;
   b.msg.time = q.time;
   b.msg.pt = {static_cast<int16_t>(q.pos.x), static_cast<int16_t>(q.pos.y)};
+  b.under = window_at(s, q.pos);
   uint16_t h = s.capture;
   if (h && !find_window(s, h)) h = 0;
-  if (!h) h = window_at(s, q.pos);
+  if (!h) h = b.under;
   Window* w = find_window(s, h);
   if (!w) {
     b.drop = true;
@@ -282,6 +284,7 @@ bool take_input(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool
     if (b.drop) {
       s.input.pop_front();
       apply(s.keys, q.event);
+      if (b.mouse) s.pointer_window = b.under;
       if (b.refused_by) send(s, b.refused_by, WM_SETCURSOR, b.refused_by, MAKELPARAM(HTERROR, b.msg.message));
       if (b.activate_instead) activate_window(s, b.activate_instead, WA_CLICKACTIVE);
       continue;
@@ -294,6 +297,7 @@ bool take_input(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool
     }
     s.input.pop_front();
     apply(s.keys, q.event);
+    if (b.mouse) s.pointer_window = b.under;
     if (b.mouse && b.press) {
       if (b.double_click) {
         s.last_press_valid = false;

@@ -1,6 +1,8 @@
 // Input into messages: keys and the system keys, characters, mouse messages with WM_SETCURSOR and
 // double clicks, disabled windows, and the pointer.
 
+#include <functional>
+
 #include "platform/user/window_manager_test_support.h"
 
 namespace platform::user {
@@ -288,7 +290,7 @@ TEST(MouseInput, DraggingTheCaptionMovesTheWindow) {
   EXPECT_TRUE(nc_press);
 }
 
-TEST(Pointer, ANewWindowUnderThePointerChoosesItsShapeWithoutAMove) {
+TEST(Pointer, ANewWindowUnderThePointerChoosesItsShapeAndGetsAMove) {
   TestPlatform t;
   Recorder rec;
   rec.answers[{0, WM_SETCURSOR}] = [](HWND w, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -303,10 +305,58 @@ TEST(Pointer, ANewWindowUnderThePointerChoosesItsShapeWithoutAMove) {
   ASSERT_TRUE(w);
   testing::pump();
   EXPECT_FALSE(t.display->pointer_visible);
-  bool moved = false;
-  for (const testing::Received& r : rec.log) moved = moved || r.message == WM_MOUSEMOVE;
-  EXPECT_FALSE(moved) << "no movement is made up: the saver's first real one takes the reference";
+  // As in Windows, the window that appears under the pointer gets WM_SETCURSOR and then a
+  // WM_MOUSEMOVE where the pointer stands (the middle of the screen), which the saver takes as its
+  // reference; the next real movement is measured from there.
+  EXPECT_EQ(rec.sequence({WM_SETCURSOR, WM_MOUSEMOVE}),
+            (std::vector<std::pair<uint16_t, UINT>>{{w.value, WM_SETCURSOR}, {w.value, WM_MOUSEMOVE}}));
+  for (const testing::Received& r : rec.log)
+    if (r.message == WM_MOUSEMOVE) EXPECT_EQ(r.lParam, MAKELPARAM(320, 240));
+  rec.clear();
+  testing::pump();
+  EXPECT_TRUE(rec.sequence({WM_MOUSEMOVE}).empty()) << "one move for one appearance";
   DestroyWindow(w);
+}
+
+// The pointer stands still in the middle of the screen (320, 240) while windows change around it:
+// whichever window comes under it gets one WM_MOUSEMOVE; a change elsewhere gives none.
+TEST(Pointer, TheWindowThatComesUnderThePointerGetsAMove) {
+  enum Moved { None, Low, High };
+  struct Row {
+    const char* name;
+    bool high_over_pointer;                  // `high` starts above `low`, over the pointer
+    std::function<void(HWND, HWND)> change;  // (low, high)
+    Moved moved;
+  };
+  const Row rows[] = {
+      {"a window shown elsewhere", false, [](HWND, HWND) { testing::make_popup(0, 0, 50, 50); }, None},
+      {"a window moved under the pointer", false,
+       [](HWND, HWND high) { MoveWindow(high, 300, 200, 100, 100, FALSE); }, High},
+      {"the lower window raised", true,
+       [](HWND low, HWND) { SetWindowPos(low, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, Low},
+      {"the window on top destroyed", true, [](HWND, HWND high) { DestroyWindow(high); }, Low},
+      {"the window on top hidden", true, [](HWND, HWND high) { ShowWindow(high, SW_HIDE); }, Low},
+      {"the window on top moved within the pointer's reach", true,
+       [](HWND, HWND high) { MoveWindow(high, 310, 210, 100, 100, FALSE); }, None},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPlatform t;
+    Recorder rec;
+    HWND low = testing::make_popup(200, 100, 300, 300);
+    HWND high = row.high_over_pointer ? testing::make_popup(300, 200, 100, 100)
+                                      : testing::make_popup(10, 10, 100, 100);
+    testing::pump();
+    rec.clear();
+    row.change(low, high);
+    testing::pump();
+    std::vector<uint16_t> moved;
+    for (const testing::Received& r : rec.log)
+      if (r.message == WM_MOUSEMOVE) moved.push_back(r.window.value);
+    std::vector<uint16_t> want;
+    if (row.moved != None) want.push_back(row.moved == Low ? low.value : high.value);
+    EXPECT_EQ(moved, want);
+  }
 }
 
 }  // namespace

@@ -90,17 +90,20 @@ BOOL WINAPI GetMessage(LPMSG msg, HWND window, UINT first, UINT last) {
 }
 
 // Looks for a message without waiting; PM_REMOVE takes it off the queue. When nothing waits, the
-// screen is presented.
+// screen is presented, and what that idle moment brings (the pointer's move onto a window that has
+// come under it) is found too.
 BOOL WINAPI PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT flags) {
   State& s = state();
   MSG local;
   if (!msg) msg = &local;
   const bool remove = (flags & PM_REMOVE) != 0;
-  if (next_message(s, msg, window.value, first, last, remove)) {
-    if (remove) remember(s, *msg);
-    return TRUE;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (next_message(s, msg, window.value, first, last, remove)) {
+      if (remove) remember(s, *msg);
+      return TRUE;
+    }
+    if (pass == 0) idle(s);
   }
-  idle(s);
   return FALSE;
 }
 

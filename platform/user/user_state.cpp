@@ -3,6 +3,9 @@
 
 #include "platform/user/user_state.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/gdi/surface_dc.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_manager_internal.h"
@@ -26,7 +29,11 @@ void start(State& s) {
   desktop->style = WS_VISIBLE;
   s.desktop = s.windows.add(std::move(desktop));
   s.windows.get(s.desktop)->handle = s.desktop;
+  // The pointer is where the real one is, else in the middle of the screen, where Windows puts it.
   s.cursor_pos = {screen.width / 2, screen.height / 2};
+  if (std::optional<Point> real = s.platform.backend.display->pointer_position())
+    s.cursor_pos = {std::clamp(real->x, 0, std::max(screen.width - 1, 0)),
+                    std::clamp(real->y, 0, std::max(screen.height - 1, 0))};
   s.cursor = arrow_cursor();
   s.shown_cursor = s.cursor;
   // Classes registered now are the system's: every instance finds them.

@@ -72,6 +72,7 @@ struct State {
   bool pointer_shown = true;  // what the backend shows
   HCURSOR shown_cursor;       // the shape last reported
   bool cursor_check_pending = false;
+  uint16_t pointer_window = 0;  // the window under the pointer as of the last mouse message or check
 
   // Menus.
   HandleTable<Menu> menus{1, 0x7FFF};

@@ -112,6 +112,7 @@ void destroy_tree(State& s, uint16_t handle, bool hide_first) {
   w->window_class->windows--;
   if (s.focus == handle) s.focus = 0;
   if (s.active == handle) s.active = 0;
+  if (s.pointer_window == handle) s.pointer_window = 0;  // a window made later may reuse the handle
   s.windows.remove(handle);
 }
 

@@ -1,6 +1,6 @@
 # The window manager: windows, classes, the message queue, timers, hooks, input, focus and activation,
 # the pointer, painting and the compositor.
-target_sources(larksav_platform PRIVATE
+target_sources(larksav_user PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/activation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compositor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cursor.cpp

@@ -22,7 +22,7 @@ class FakeDisplay : public backend::Display {
   Size screen_size() const override { return m_size; }
   void present(const Surface& screen, std::span<const Rect> dirty) override {
     presents.emplace_back(dirty.begin(), dirty.end());
-    last_screen = screen.pixels;
+    last_screen = screen.copy_pixels();
     screen_width = screen.width;
   }
   void sync_windows(std::span<const backend::TopLevel> windows) override {

@@ -22,13 +22,9 @@ bool desktop_rect(State& s, HWND window, LPRECT rect) {
 
 // The surface keeps what it showed where the new size still covers it.
 void resize_surface(Surface& surface, int32_t width, int32_t height) {
-  Surface old(0, 0);
-  std::swap(old.pixels, surface.pixels);
-  old.width = surface.width;
-  old.height = surface.height;
-  DamageListener* listener = surface.listener;
+  Surface old = std::move(surface);
   size_surface(surface, width, height);
-  surface.listener = listener;
+  surface.listener = old.listener;
   int32_t w = std::min(old.width, surface.width), h = std::min(old.height, surface.height);
   for (int32_t y = 0; y < h; ++y) std::memcpy(surface.row(y), old.row(y), static_cast<size_t>(w) * 4);
 }

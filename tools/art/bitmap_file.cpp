@@ -101,9 +101,9 @@ std::vector<uint8_t> encode_icon_file(const IndexedImage& image, const std::vect
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (tools::write_bytes(path, bytes)) return true;
-  std::fprintf(stderr, "larksav-art: cannot write %s\n", path.c_str());
-  return false;
+  platform::Result<void> written = tools::write_bytes(path, bytes);
+  if (!written) std::fprintf(stderr, "larksav-art: %s\n", written.error().c_str());
+  return written.ok();
 }
 
 }  // namespace art

@@ -24,11 +24,10 @@ std::string upper(std::string s) {
 }
 
 std::vector<uint8_t> read_file(SourceFiles& files, const std::string& path, std::vector<std::string>* deps) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!files.read(path, &bytes, &error)) raise(SourceLocation{path, 0}, error);
+  platform::Result<std::vector<uint8_t>> bytes = files.read(path);
+  if (!bytes) raise(SourceLocation{path, 0}, bytes.error());
   deps->push_back(path);
-  return bytes;
+  return std::move(*bytes);
 }
 
 CompiledModule compile(const std::string& script_path, const std::string& def_path, SourceFiles& files) {
@@ -53,20 +52,19 @@ CompiledModule compile(const std::string& script_path, const std::string& def_pa
     std::string path = files.resolve(f.file, f.where.file);
     if (path.empty()) raise(f.where, "cannot find file \"" + f.file + "\"");
     std::vector<uint8_t> bytes = read_file(files, path, &out.dependencies);
-    std::string error;
     switch (f.kind) {
       case FileResourceKind::Bitmap: {
-        std::vector<uint8_t> dib;
-        if (!bitmap_resource(bytes, &dib, &error)) raise(f.where, f.file + ": " + error);
-        resources.push_back({f.type, f.name, f.flags, std::move(dib)});
+        platform::Result<std::vector<uint8_t>> dib = bitmap_resource(bytes);
+        if (!dib) raise(f.where, f.file + ": " + dib.error());
+        resources.push_back({f.type, f.name, f.flags, std::move(*dib)});
         break;
       }
       case FileResourceKind::Icon: {
-        IconResources icon;
-        if (!icon_resources(bytes, next_icon_id, &icon, &error)) raise(f.where, f.file + ": " + error);
-        for (auto& image : icon.images)
+        platform::Result<IconResources> icon = icon_resources(bytes, next_icon_id);
+        if (!icon) raise(f.where, f.file + ": " + icon.error());
+        for (auto& image : icon->images)
           resources.push_back({{kRtIcon, {}}, {next_icon_id++, {}}, f.flags, std::move(image)});
-        resources.push_back({f.type, f.name, f.flags, std::move(icon.group)});
+        resources.push_back({f.type, f.name, f.flags, std::move(icon->group)});
         break;
       }
       case FileResourceKind::UserData:
@@ -83,23 +81,21 @@ CompiledModule compile(const std::string& script_path, const std::string& def_pa
   identity.stack_size = out.definition.stack_size;
   for (const DefinitionExport& e : out.definition.exports)
     identity.exports.push_back({e.ordinal, upper(e.name)});
-  std::string error;
-  if (!pk::write_module_file(identity, resources, &out.bytes, &error))
-    raise(SourceLocation{script_path, 0}, error);
+  platform::Result<std::vector<uint8_t>> bytes = pk::write_module_file(identity, resources);
+  if (!bytes) raise(SourceLocation{script_path, 0}, bytes.error());
+  out.bytes = std::move(*bytes);
   return out;
 }
 
 }  // namespace
 
-CompileResult compile_module(const std::string& script_path, const std::string& def_path,
-                             SourceFiles& files) {
-  CompileResult result;
+platform::Result<CompiledModule> compile_module(const std::string& script_path, const std::string& def_path,
+                                                SourceFiles& files) {
   try {
-    result.module = compile(script_path, def_path, files);
+    return compile(script_path, def_path, files);
   } catch (const CompileFailure& f) {
-    result.error = f.diagnostic;
+    return platform::Error{f.diagnostic.text()};
   }
-  return result;
 }
 
 }  // namespace larksav::rc

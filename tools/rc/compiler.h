@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "tools/rc/def_parser.h"
 #include "tools/rc/diagnostic.h"
 #include "tools/rc/source_files.h"
@@ -19,13 +20,10 @@ struct CompiledModule {
   std::vector<std::string> dependencies;  // every file read, the script and .def first
 };
 
-struct CompileResult {
-  std::optional<CompiledModule> module;
-  Diagnostic error;  // when module is empty
-};
-
 // Compiles `script_path` with the definition `def_path`, both reached through `files` (the script's
 // includes and resource files are looked up relative to the script, then on the include directories).
-CompileResult compile_module(const std::string& script_path, const std::string& def_path, SourceFiles& files);
+// A fault gives its diagnostic's text, `file:line: message`.
+platform::Result<CompiledModule> compile_module(const std::string& script_path, const std::string& def_path,
+                                                SourceFiles& files);
 
 }  // namespace larksav::rc

@@ -18,13 +18,13 @@ TEST(RcCompiler, LibraryRoundTripsThroughTheReader) {
   files.add("z.def", std::string("LIBRARY ZIVIRUR\nDESCRIPTION 'Sounds'\nEXETYPE WINDOWS\n"));
   files.add("z.rc", std::string("CLIP01 WAVE \"a.wav\"\nclip02 wave \"a.wav\"\n"));
   files.add("a.wav", wave_bytes());
-  CompileResult r = compile_module("z.rc", "z.def", files);
-  ASSERT_TRUE(r.module) << r.error.text();
-  EXPECT_EQ(r.module->dependencies, (std::vector<std::string>{"z.def", "z.rc", "a.wav", "a.wav"}));
+  platform::Result<CompiledModule> r = compile_module("z.rc", "z.def", files);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->dependencies, (std::vector<std::string>{"z.def", "z.rc", "a.wav", "a.wav"}));
 
-  pk::ModuleFile m;
-  std::string error;
-  ASSERT_TRUE(pk::read_module_file(r.module->bytes, &m, &error)) << error;
+  platform::Result<pk::ModuleFile> read = pk::read_module_file(r->bytes);
+  ASSERT_TRUE(read) << read.error();
+  const pk::ModuleFile& m = *read;
   EXPECT_EQ(m.name, "ZIVIRUR");
   EXPECT_EQ(m.description, "Sounds");
   EXPECT_EQ(m.kind, pk::ModuleKind::Library);
@@ -34,8 +34,8 @@ TEST(RcCompiler, LibraryRoundTripsThroughTheReader) {
   EXPECT_EQ(m.resources[1].name.name, "CLIP02");
   EXPECT_EQ(m.resources[1].flags, 0x1030);
   ASSERT_EQ(m.resources[1].size, 12u);
-  std::vector<uint8_t> data(r.module->bytes.begin() + m.resources[1].offset,
-                            r.module->bytes.begin() + m.resources[1].offset + m.resources[1].size);
+  std::vector<uint8_t> data(r->bytes.begin() + m.resources[1].offset,
+                            r->bytes.begin() + m.resources[1].offset + m.resources[1].size);
   EXPECT_EQ(data, wave_bytes());
 }
 
@@ -68,9 +68,9 @@ TEST(RcCompiler, BrokenScriptsGiveFileLineAndMessage) {
     files.add("s.def", std::string("NAME S\n"));
     files.add("s.rc", std::string(r.script));
     files.add("a.wav", wave_bytes());
-    CompileResult result = compile_module("s.rc", "s.def", files);
-    EXPECT_FALSE(result.module);
-    EXPECT_EQ(result.error.text(), r.error);
+    platform::Result<CompiledModule> result = compile_module("s.rc", "s.def", files);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), r.error);
   }
 }
 
@@ -83,10 +83,11 @@ TEST(RcCompiler, IconImagesAreNumberedFromOne) {
   files.add("s.def", std::string("NAME S\n"));
   files.add("s.rc", std::string("100 ICON \"a.ico\"\n"));
   files.add("a.ico", ico);
-  CompileResult r = compile_module("s.rc", "s.def", files);
-  ASSERT_TRUE(r.module) << r.error.text();
-  pk::ModuleFile m;
-  ASSERT_TRUE(pk::read_module_file(r.module->bytes, &m, nullptr));
+  platform::Result<CompiledModule> r = compile_module("s.rc", "s.def", files);
+  ASSERT_TRUE(r) << r.error();
+  platform::Result<pk::ModuleFile> read = pk::read_module_file(r->bytes);
+  ASSERT_TRUE(read);
+  const pk::ModuleFile& m = *read;
   ASSERT_EQ(m.resources.size(), 3u);
   EXPECT_EQ(m.resources[0].type.id, 3);
   EXPECT_EQ(m.resources[0].name.id, 1);

@@ -106,10 +106,13 @@ int main(int argc, char** argv) {
     int dx = x - 160, dy = y - 140;
     return uint8_t(dx * dx * 2 + dy * dy * 3 < 80 * 80 ? 255 : 0);
   });
-  if (!tools::write_bytes(dir + "/larksav.ico", icon()) || !tools::write_bytes(dir + "/wavelark.bmp", logo) ||
-      !tools::write_bytes(dir + "/bouncedib.bmp", stencil)) {
-    std::fprintf(stderr, "larksav-placeholder-art: cannot write into %s\n", dir.c_str());
-    return 1;
+  for (const auto& [name, bytes] : {std::pair{"/larksav.ico", icon()}, std::pair{"/wavelark.bmp", logo},
+                                    std::pair{"/bouncedib.bmp", stencil}}) {
+    platform::Result<void> written = tools::write_bytes(dir + name, bytes);
+    if (!written) {
+      std::fprintf(stderr, "larksav-placeholder-art: %s\n", written.error().c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -95,12 +95,12 @@ int main(int argc, char** argv) {
     return usage("--cpp needs --symbol and --exports-header");
 
   larksav::rc::DiskFiles files(include_dirs);
-  larksav::rc::CompileResult result = larksav::rc::compile_module(script, def, files);
-  if (!result.module) {
-    std::fprintf(stderr, "%s\n", result.error.text().c_str());
+  platform::Result<larksav::rc::CompiledModule> result = larksav::rc::compile_module(script, def, files);
+  if (!result) {
+    std::fprintf(stderr, "%s\n", result.error().c_str());
     return 1;
   }
-  const larksav::rc::CompiledModule& module = *result.module;
+  const larksav::rc::CompiledModule& module = *result;
   if (!module_out.empty() && !write_file(module_out, module.bytes.data(), module.bytes.size())) {
     std::fprintf(stderr, "%s: cannot write the module file\n", module_out.c_str());
     return 1;

@@ -34,9 +34,8 @@ bool has(const std::vector<uint8_t>& v, uint64_t at, uint64_t size) {
   return at <= v.size() && size <= v.size() - at;
 }
 
-bool fail(std::string* error, const char* why) {
-  *error = why;
-  return false;
+platform::Error fail(const char* why) {
+  return platform::Error{why};
 }
 
 // Where a dialog or an item sits, in dialog units, as the template stores it.
@@ -98,45 +97,41 @@ std::map<uint16_t, std::vector<uint8_t>> encode_string_blocks(const std::vector<
   return blocks;
 }
 
-bool bitmap_resource(const std::vector<uint8_t>& file, std::vector<uint8_t>* out, std::string* error) {
+platform::Result<std::vector<uint8_t>> bitmap_resource(const std::vector<uint8_t>& file) {
   // BITMAPFILEHEADER: "BM", file size, two reserved words, offset of the bits; then the DIB.
-  if (file.size() < 14 || file[0] != 'B' || file[1] != 'M')
-    return fail(error, "not a bitmap file (no BM header)");
-  if (file.size() < 14 + 12) return fail(error, "bitmap file too short for an info header");
+  if (file.size() < 14 || file[0] != 'B' || file[1] != 'M') return fail("not a bitmap file (no BM header)");
+  if (file.size() < 14 + 12) return fail("bitmap file too short for an info header");
   uint32_t header = get32(file, 14);
   if (header != 12 && header != 40 && header != 64 && header != 108 && header != 124)
-    return fail(error, "bitmap file with an unknown info header size");
-  if (!has(file, 14, header)) return fail(error, "bitmap file too short for its info header");
-  out->assign(file.begin() + 14, file.end());
-  return true;
+    return fail("bitmap file with an unknown info header size");
+  if (!has(file, 14, header)) return fail("bitmap file too short for its info header");
+  return std::vector<uint8_t>(file.begin() + 14, file.end());
 }
 
-bool icon_resources(const std::vector<uint8_t>& file, uint16_t first_id, IconResources* out,
-                    std::string* error) {
+platform::Result<IconResources> icon_resources(const std::vector<uint8_t>& file, uint16_t first_id) {
   // ICONDIR: reserved 0, type 1, count; then 16-byte entries: width, height, colour count, reserved,
   // planes, bit count, bytes in image, offset of image.
-  if (file.size() < 6 || get16(file, 0) != 0 || get16(file, 2) != 1) return fail(error, "not an icon file");
+  if (file.size() < 6 || get16(file, 0) != 0 || get16(file, 2) != 1) return fail("not an icon file");
   uint16_t count = get16(file, 4);
-  if (count == 0) return fail(error, "icon file without images");
-  if (!has(file, 6, uint64_t(count) * 16)) return fail(error, "icon file too short for its directory");
-  if (uint32_t(first_id) + count - 1 > 0xFFFF) return fail(error, "too many icon images");
-  out->images.clear();
-  out->group.clear();
+  if (count == 0) return fail("icon file without images");
+  if (!has(file, 6, uint64_t(count) * 16)) return fail("icon file too short for its directory");
+  if (uint32_t(first_id) + count - 1 > 0xFFFF) return fail("too many icon images");
+  IconResources icon;
+  IconResources* out = &icon;
   put16(out->group, 0);
   put16(out->group, 1);
   put16(out->group, count);
   for (uint16_t i = 0; i < count; ++i) {
     size_t e = 6 + size_t(i) * 16;
     uint32_t size = get32(file, e + 8), offset = get32(file, e + 12);
-    if (!has(file, offset, size)) return fail(error, "icon image outside the file");
-    if (size < 40 || get32(file, offset) != 40)
-      return fail(error, "icon image is not a DIB with an info header");
+    if (!has(file, offset, size)) return fail("icon image outside the file");
+    if (size < 40 || get32(file, offset) != 40) return fail("icon image is not a DIB with an info header");
     out->images.emplace_back(file.begin() + offset, file.begin() + offset + size);
     // GRPICONDIRENTRY: the same first 12 bytes, then the image's resource id as a WORD.
     out->group.insert(out->group.end(), file.begin() + e, file.begin() + e + 12);
     put16(out->group, uint16_t(first_id + i));
   }
-  return true;
+  return icon;
 }
 
 }  // namespace larksav::rc

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "tools/rc/script.h"
 
 namespace larksav::rc {
@@ -20,9 +21,9 @@ std::vector<uint8_t> encode_dialog(const Dialog& dialog);
 // its characters without a terminator. Returns block id -> bytes.
 std::map<uint16_t, std::vector<uint8_t>> encode_string_blocks(const std::vector<StringEntry>& strings);
 
-// RT_BITMAP from the bytes of a .bmp file: the file header checked and dropped. False with a reason on
-// a file that is not a bitmap.
-bool bitmap_resource(const std::vector<uint8_t>& file, std::vector<uint8_t>* out, std::string* error);
+// RT_BITMAP from the bytes of a .bmp file: the file header checked and dropped. Fails with a reason
+// on a file that is not a bitmap.
+platform::Result<std::vector<uint8_t>> bitmap_resource(const std::vector<uint8_t>& file);
 
 struct IconResources {
   std::vector<std::vector<uint8_t>> images;  // RT_ICON data, one per image of the file
@@ -30,8 +31,7 @@ struct IconResources {
 };
 
 // Splits a .ico file into its images (DIBs of doubled height: XOR then AND mask) and the group
-// directory that names them by the ids first_id upward. False with a reason on a malformed file.
-bool icon_resources(const std::vector<uint8_t>& file, uint16_t first_id, IconResources* out,
-                    std::string* error);
+// directory that names them by the ids first_id upward. Fails with a reason on a malformed file.
+platform::Result<IconResources> icon_resources(const std::vector<uint8_t>& file, uint16_t first_id);
 
 }  // namespace larksav::rc

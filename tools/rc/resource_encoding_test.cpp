@@ -72,9 +72,9 @@ std::vector<uint8_t> tiny_icon_file(uint32_t claimed_size) {
 }
 
 TEST(RcEncoding, IconFileSplitsIntoImagesAndGroup) {
-  IconResources icon;
-  std::string error;
-  ASSERT_TRUE(icon_resources(tiny_icon_file(48), 1, &icon, &error)) << error;
+  platform::Result<IconResources> split = icon_resources(tiny_icon_file(48), 1);
+  ASSERT_TRUE(split) << split.error();
+  const IconResources& icon = *split;
   ASSERT_EQ(icon.images.size(), 1u);
   EXPECT_EQ(icon.images[0].size(), 48u);
   ASSERT_EQ(icon.group.size(), 6u + 14);
@@ -84,24 +84,26 @@ TEST(RcEncoding, IconFileSplitsIntoImagesAndGroup) {
   EXPECT_EQ(u32(icon.group, 14), 48u);  // bytes in the image
   EXPECT_EQ(u16(icon.group, 18), 1);    // the image's id
 
-  EXPECT_FALSE(icon_resources(tiny_icon_file(49), 1, &icon, &error));
-  EXPECT_EQ(error, "icon image outside the file");
-  EXPECT_FALSE(icon_resources({0, 0, 2, 0, 1, 0}, 1, &icon, &error));  // a cursor file
+  platform::Result<IconResources> outside = icon_resources(tiny_icon_file(49), 1);
+  ASSERT_FALSE(outside);
+  EXPECT_EQ(outside.error(), "icon image outside the file");
+  EXPECT_FALSE(icon_resources({0, 0, 2, 0, 1, 0}, 1));  // a cursor file
 }
 
 TEST(RcEncoding, BitmapLosesItsFileHeader) {
   std::vector<uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40};
   file.resize(14 + 40 + 4, 0);
-  std::vector<uint8_t> dib;
-  std::string error;
-  ASSERT_TRUE(bitmap_resource(file, &dib, &error)) << error;
-  EXPECT_EQ(dib.size(), 44u);
-  EXPECT_EQ(dib[0], 40);
+  platform::Result<std::vector<uint8_t>> dib = bitmap_resource(file);
+  ASSERT_TRUE(dib) << dib.error();
+  EXPECT_EQ(dib->size(), 44u);
+  EXPECT_EQ((*dib)[0], 40);
   file[0] = 'P';
-  EXPECT_FALSE(bitmap_resource(file, &dib, &error));
+  platform::Result<std::vector<uint8_t>> not_a_bitmap = bitmap_resource(file);
+  ASSERT_FALSE(not_a_bitmap);
+  EXPECT_EQ(not_a_bitmap.error(), "not a bitmap file (no BM header)");
   file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0};
   file.resize(30);
-  EXPECT_FALSE(bitmap_resource(file, &dib, &error));  // header claims 40 bytes, file ends sooner
+  EXPECT_FALSE(bitmap_resource(file));  // header claims 40 bytes, file ends sooner
 }
 
 }  // namespace

@@ -263,9 +263,9 @@ class Preprocessor {
       : m_files(files), m_dependencies(dependencies) {}
 
   void run_file(const std::string& path, int depth, std::vector<Token>* out) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!m_files.read(path, &bytes, &error)) raise(path, 0, error);
+    platform::Result<std::vector<uint8_t>> read = m_files.read(path);
+    if (!read) raise(path, 0, read.error());
+    std::vector<uint8_t> bytes = std::move(*read);
     if (bytes.size() > kMaxScriptFileSize) raise(path, 0, "script file too large");
     if (m_dependencies) m_dependencies->push_back(path);
     std::string text(bytes.begin(), bytes.end());

@@ -26,38 +26,26 @@ std::string DiskFiles::resolve(const std::string& name, const std::string& from_
   return {};
 }
 
-bool DiskFiles::read(const std::string& path, std::vector<uint8_t>* out, std::string* error) {
+platform::Result<std::vector<uint8_t>> DiskFiles::read(const std::string& path) {
   std::error_code ec;
   auto size = fs::file_size(path, ec);
-  if (ec) {
-    *error = "cannot read " + path + ": " + ec.message();
-    return false;
-  }
-  if (size > kMaxSourceFileSize) {
-    *error = path + " is too large";
-    return false;
-  }
+  if (ec) return platform::Error{"cannot read " + path + ": " + ec.message()};
+  if (size > kMaxSourceFileSize) return platform::Error{path + " is too large"};
   std::ifstream in(path, std::ios::binary);
-  out->assign(size_t(size), 0);
-  if (!in || !in.read(reinterpret_cast<char*>(out->data()), std::streamsize(size))) {
-    *error = "cannot read " + path;
-    return false;
-  }
-  return true;
+  std::vector<uint8_t> bytes(size_t(size), 0);
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
+    return platform::Error{"cannot read " + path};
+  return bytes;
 }
 
 std::string MemoryFiles::resolve(const std::string& name, const std::string&) {
   return m_files.count(name) ? name : std::string();
 }
 
-bool MemoryFiles::read(const std::string& path, std::vector<uint8_t>* out, std::string* error) {
+platform::Result<std::vector<uint8_t>> MemoryFiles::read(const std::string& path) {
   auto it = m_files.find(path);
-  if (it == m_files.end()) {
-    *error = "cannot read " + path;
-    return false;
-  }
-  *out = it->second;
-  return true;
+  if (it == m_files.end()) return platform::Error{"cannot read " + path};
+  return it->second;
 }
 
 }  // namespace larksav::rc

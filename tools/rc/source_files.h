@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
+
 namespace larksav::rc {
 
 class SourceFiles {
@@ -15,8 +17,8 @@ class SourceFiles {
   virtual ~SourceFiles() = default;
   // The path by which `name`, named in `from_file`, is found; "" when it is nowhere.
   virtual std::string resolve(const std::string& name, const std::string& from_file) = 0;
-  // Reads a resolved path; false with a reason when it cannot.
-  virtual bool read(const std::string& path, std::vector<uint8_t>* out, std::string* error) = 0;
+  // Reads a resolved path; fails with a reason when it cannot.
+  virtual platform::Result<std::vector<uint8_t>> read(const std::string& path) = 0;
 };
 
 // Files on the disk, with the include directories given by -I.
@@ -24,7 +26,7 @@ class DiskFiles : public SourceFiles {
  public:
   explicit DiskFiles(std::vector<std::string> include_dirs) : m_include_dirs(std::move(include_dirs)) {}
   std::string resolve(const std::string& name, const std::string& from_file) override;
-  bool read(const std::string& path, std::vector<uint8_t>* out, std::string* error) override;
+  platform::Result<std::vector<uint8_t>> read(const std::string& path) override;
 
  private:
   std::vector<std::string> m_include_dirs;
@@ -38,7 +40,7 @@ class MemoryFiles : public SourceFiles {
   }
   void add(const std::string& name, std::vector<uint8_t> content) { m_files[name] = std::move(content); }
   std::string resolve(const std::string& name, const std::string& from_file) override;
-  bool read(const std::string& path, std::vector<uint8_t>* out, std::string* error) override;
+  platform::Result<std::vector<uint8_t>> read(const std::string& path) override;
 
  private:
   std::map<std::string, std::vector<uint8_t>> m_files;

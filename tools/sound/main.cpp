@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
     char name[32];
     std::snprintf(name, sizeof name, "/clip%02d.wav", n);
     const std::string path = argv[1] + std::string(name);
-    if (!tools::write_bytes(path, sound::encode_wave(sound::make_clip(n), sound::kRate))) {
-      std::fprintf(stderr, "larksav-sound: cannot write %s\n", path.c_str());
+    platform::Result<void> written =
+        tools::write_bytes(path, sound::encode_wave(sound::make_clip(n), sound::kRate));
+    if (!written) {
+      std::fprintf(stderr, "larksav-sound: %s\n", written.error().c_str());
       return 1;
     }
   }

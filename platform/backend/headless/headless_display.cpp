@@ -13,10 +13,9 @@ Size HeadlessDisplay::screen_size() const {
 // Copies only the dirty areas, as a real display would show them: what was never presented stays
 // as it was, so a snapshot also catches a missing present.
 void HeadlessDisplay::present(const Surface& screen, std::span<const Rect> dirty) {
-  Surface& fb = m_machine->framebuffer;
-  NativePixels native{fb.pixels.data(), static_cast<size_t>(fb.width), {fb.width, fb.height}};
   Rect limit = screen.bounds().intersect({0, 0, m_machine->screen.width, m_machine->screen.height});
-  for (const Rect& area : dirty) enlarge_nearest(screen, area.intersect(limit), m_machine->scale, native);
+  for (const Rect& area : dirty)
+    enlarge_nearest(screen, area.intersect(limit), m_machine->scale, m_machine->framebuffer);
   ++m_machine->presents;
 }
 

@@ -180,11 +180,10 @@ bool ScriptInput::wait_event(uint32_t deadline, Event& out) {
         ++m_next;
         break;
       case ScriptOp::Snapshot: {
-        std::string error;
         ++m_next;
-        if (!gdi::write_png(m_machine->framebuffer, cmd.text, &error)) {
+        if (Result<void> written = gdi::write_png(m_machine->framebuffer, cmd.text); !written) {
           std::fprintf(stderr, "larksav: %s:%d: snapshot %s: %s\n", m_script.name.c_str(), cmd.line,
-                       cmd.text.c_str(), error.c_str());
+                       cmd.text.c_str(), written.error().c_str());
           out = Event{};
           out.kind = EventKind::Quit;
           out.code = kSnapshotFailedCode;

@@ -171,8 +171,9 @@ TEST(HeadlessDisplay, AScaledScreenIsPresentedEnlargedAndPositionsStayOnIt) {
   ASSERT_TRUE(b) << error;
   b->display->present(screen, all);
   ASSERT_TRUE(b->input->wait_event(0, e));  // runs the snapshot, then the script ends
-  Surface shot;
-  ASSERT_TRUE(gdi::read_png(png, &shot, &error)) << error;
+  Result<Surface> read = gdi::read_png(png);
+  ASSERT_TRUE(read) << read.error();
+  const Surface& shot = *read;
   struct Row {
     Point at;
     uint32_t colour;

@@ -36,6 +36,7 @@ class HeadlessDisplay : public Display {
   void sync_windows(std::span<const TopLevel> windows) override;
   void set_pointer_visible(bool visible) override;
   void warp_pointer(Point p) override;
+  std::optional<Point> pointer_position() const override { return m_machine->pointer; }
 
  private:
   std::shared_ptr<Machine> m_machine;

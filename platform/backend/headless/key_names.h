@@ -7,20 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::backend {
+#include "platform/backend/oem_keys.h"
 
-// Virtual keys of the US layout's punctuation keys (Windows' VK_OEM_* values).
-inline constexpr uint16_t kVkOemSemicolon = 0xBA;  // ; :
-inline constexpr uint16_t kVkOemPlus = 0xBB;       // = +
-inline constexpr uint16_t kVkOemComma = 0xBC;      // , <
-inline constexpr uint16_t kVkOemMinus = 0xBD;      // - _
-inline constexpr uint16_t kVkOemPeriod = 0xBE;     // . >
-inline constexpr uint16_t kVkOemSlash = 0xBF;      // / ?
-inline constexpr uint16_t kVkOemBacktick = 0xC0;   // ` ~
-inline constexpr uint16_t kVkOemLBracket = 0xDB;   // [ {
-inline constexpr uint16_t kVkOemBackslash = 0xDC;  // \ |
-inline constexpr uint16_t kVkOemRBracket = 0xDD;   // ] }
-inline constexpr uint16_t kVkOemQuote = 0xDE;      // ' "
+namespace platform::backend {
 
 // The virtual key of one key name, without regard to case ("enter", "F1", "a", "5", ";"); none when
 // the name is unknown.

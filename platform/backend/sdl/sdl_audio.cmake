@@ -1,5 +1,5 @@
 # SDL2's audio device for the sdl backend, and its test over SDL's file-writing "disk" driver.
-target_sources(larksav_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/sdl_audio.cpp)
+target_sources(larksav_backend_sdl PRIVATE ${CMAKE_CURRENT_LIST_DIR}/sdl_audio.cpp)
 
-larksav_add_test(sdl_audio_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sdl_audio_test.cpp LIBS larksav_platform)
+larksav_add_test(sdl_audio_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sdl_audio_test.cpp LIBS larksav_backend_sdl larksav_platform PkgConfig::SDL2)
 add_dependencies(sdl_audio_test larksav_clips)

@@ -30,6 +30,7 @@ std::unique_ptr<Backend> make_sdl_backend(const SdlOptions& options, std::string
   auto video = std::make_shared<sdl::Video>(size, options.fullscreen);
   auto backend = std::make_unique<Backend>();
   backend->name = "sdl";
+  backend->caret_blinks = true;
   backend->display = std::make_unique<sdl::SdlDisplay>(video);
   backend->input = std::make_unique<sdl::SdlInput>(video);
   backend->audio = make_sdl_audio();  // silent, not broken, without a sound device

@@ -58,7 +58,7 @@ void Video::show_in(NativeWindow& w, const Surface& screen, std::span<const Rect
     uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(ly) * surface->pitch +
                    static_cast<size_t>(lx) * surface->format->BytesPerPixel;
     SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, screen.row(r.top) + r.left,
-                      screen.width * 4, surface->format->format, dst, surface->pitch);
+                      screen.stride() * 4, surface->format->format, dst, surface->pitch);
     updates.push_back(SDL_Rect{lx, ly, r.width(), r.height()});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -180,6 +180,14 @@ void SdlDisplay::sync_windows(std::span<const TopLevel> windows) {
 void SdlDisplay::set_pointer_visible(bool visible) {
   m_video->pointer_visible = visible;
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// The real pointer on the desktop, so that the platform starts where it is and the motion SDL
+// reports when a window opens under it is no movement.
+std::optional<Point> SdlDisplay::pointer_position() const {
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  return Point{x, y};
 }
 
 // SetCursorPos: the real pointer follows; the motion SDL reports for it is ours and is dropped.

@@ -52,6 +52,7 @@ class SdlDisplay : public Display {
   void sync_windows(std::span<const TopLevel> windows) override;
   void set_pointer_visible(bool visible) override;
   void warp_pointer(Point p) override;
+  std::optional<Point> pointer_position() const override;
 
  private:
   NativeWindow create(const TopLevel& t, bool saver);

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/api/user.h"
-#include "platform/backend/headless/key_names.h"
+#include "platform/backend/oem_keys.h"
 
 namespace platform::backend::sdl {
 namespace {

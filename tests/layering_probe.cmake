@@ -1,0 +1,22 @@
+# Compiles a one-line source that includes HEADER with the include path of a library (INCLUDES,
+# separated by '|'), and checks that the layering allows it (EXPECT=allowed) or refuses it
+# (EXPECT=refused: the compiler cannot find the header).
+string(REPLACE "|" ";" dirs "${INCLUDES}")
+set(args -std=c++20 -fsyntax-only)
+foreach(dir ${dirs})
+  list(APPEND args -I${dir})
+endforeach()
+file(MAKE_DIRECTORY ${WORK})
+string(MAKE_C_IDENTIFIER "${NAME}" stem)
+set(source ${WORK}/${stem}.cpp)
+file(WRITE ${source} "#include \"${HEADER}\"\n")
+execute_process(COMMAND ${CXX} ${args} ${source} RESULT_VARIABLE result ERROR_VARIABLE err OUTPUT_QUIET)
+if(EXPECT STREQUAL allowed)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${NAME}: ${HEADER} should compile:\n${err}")
+  endif()
+elseif(result EQUAL 0)
+  message(FATAL_ERROR "${NAME}: ${HEADER} is reachable but the layering forbids it")
+elseif(NOT err MATCHES "${HEADER}: No such file")
+  message(FATAL_ERROR "${NAME}: ${HEADER} failed for another reason than being out of reach:\n${err}")
+endif()
