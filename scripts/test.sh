@@ -6,7 +6,7 @@
 # a test fails; the last line says what passed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LARKSAV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 "$top/scripts/setup.sh"
 passed=()
 
