@@ -10,7 +10,7 @@
 
 #include "platform/api.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/x11/x11_backend.h"
 #include "platform/core/platform.h"
 #include "platform/host/host_options.h"
 #include "platform/host/instance_lock.h"
@@ -28,6 +28,7 @@ using platform::host::HostOptions;
 
 constexpr int kExitBadUsage = 2;
 constexpr int kExitFailure = 1;
+constexpr int kExitNoDisplay = 3;
 
 // The directory of this executable: the program's own directory of LoadLibrary.
 std::string program_directory() {
@@ -70,11 +71,11 @@ int run(const HostOptions& options) {
     return fail(kExitFailure, error);
   }
   if (!options.headless) {
-    platform::backend::SdlOptions so;
-    so.size = options.size;
-    so.fullscreen = !options.window;
-    backend = platform::backend::make_sdl_backend(so, &error);
-    if (!backend) return fail(kExitFailure, error);
+    platform::backend::X11Options xo;
+    xo.size = options.size;
+    xo.fullscreen = !options.window;
+    backend = platform::backend::make_x11_backend(xo, &error);
+    if (!backend) return fail(kExitNoDisplay, error);
   }
 
   std::string lock_error;

@@ -109,9 +109,9 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultTex
 BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section && !key && !value) return TRUE;
   if (!section || !file) return FALSE;
-  profile::Result<void> done = !key     ? profile::delete_section(file, section)
-                               : !value ? profile::delete_key(file, section, key)
-                                        : profile::write_value(file, section, key, value);
+  platform::Result<void> done = !key     ? profile::delete_section(file, section)
+                                : !value ? profile::delete_key(file, section, key)
+                                         : profile::write_value(file, section, key, value);
   if (!done) return FALSE;
   trace_write(file, section, key, value);
   return TRUE;

@@ -103,6 +103,14 @@ void ScriptInput::expand(const ScriptCommand& cmd) {
     case ScriptOp::DoubleClick:
       push_click(cmd, 2);
       break;
+    case ScriptOp::Wheel: {
+      Event e;
+      e.kind = EventKind::Wheel;
+      e.pos = m_machine->pointer;
+      e.wheel = cmd.notches;
+      m_pending.push_back(e);
+      break;
+    }
     case ScriptOp::KeyPress:
       push_keys_down(cmd.keys);
       push_keys_up(cmd.keys);

@@ -42,6 +42,10 @@ std::string drain(Input& input) {
       case EventKind::ButtonUp:
         out += "bup";
         break;
+      case EventKind::Wheel:
+        out += "wheel:" + std::to_string(e.wheel) + "@" + std::to_string(e.pos.x) + "," +
+               std::to_string(e.pos.y);
+        break;
       case EventKind::Quit:
         return out + "quit:" + std::to_string(e.code);
       default:
@@ -76,10 +80,10 @@ TEST(HeadlessInput, KeysPressModifiersInOrderAndReleaseInReverse) {
 }
 
 TEST(HeadlessInput, PointerStartsCentredMovesClampedAndClicksWhereItIs) {
-  auto b = make("click\nmove 700 -3\nclick right 10 20\ndblclick 10 20\n");
-  EXPECT_EQ(
-      drain(*b->input),
-      "bdown:320,240 bup move:639,0 move:10,20 bdown:10,20 bup bdown:10,20 bup bdown:10,20 bup quit:124");
+  auto b = make("click\nmove 700 -3\nclick right 10 20\ndblclick 10 20\nwheel -2\n");
+  EXPECT_EQ(drain(*b->input),
+            "bdown:320,240 bup move:639,0 move:10,20 bdown:10,20 bup bdown:10,20 bup bdown:10,20 bup "
+            "wheel:-2@10,20 quit:124");
 }
 
 TEST(HeadlessInput, ClickAfterAWarpPressesAtTheWarpedPosition) {
