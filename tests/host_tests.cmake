@@ -10,3 +10,8 @@ larksav_add_test(e2e_x11_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_x11_test.cpp
   PROPERTIES RUN_SERIAL TRUE)
 add_dependencies(e2e_x11_test larksav)
+
+larksav_add_test(host_run_options_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/host_run_options_test.cpp
+  LIBS PkgConfig::PNG)
+add_dependencies(host_run_options_test larksav)

@@ -61,6 +61,7 @@ enum class EventKind {
   PointerMove,  // pos
   ButtonDown,   // pos, button
   ButtonUp,     // pos, button
+  Wheel,        // pos, wheel
   KeyDown,      // vk (a Windows virtual key), repeat
   KeyUp,        // vk
   CloseWindow,  // window: the user asked a native window to close (its close box)
@@ -78,6 +79,7 @@ struct Event {
   Button button = Button::Left;
   uint16_t vk = 0;
   bool repeat = false;
+  int wheel = 0;  // Wheel: notches turned, positive away from the user (up)
   uint16_t window = 0;
   int code = 0;
   Size size;

@@ -11,11 +11,18 @@
 
 namespace platform::backend::headless {
 
-// What the display and the input share: one simulated screen and pointer.
+// What the display and the input share: one simulated screen and pointer. With a scale, the
+// platform's screen is the framebuffer's size divided by it, and each presented pixel becomes a block
+// of scale x scale; positions (the pointer, the script's) are the platform's screen coordinates.
 struct Machine {
-  explicit Machine(Size size) : framebuffer(size.width, size.height) {}
-  Surface framebuffer;  // what has been presented: what a snapshot shows
-  Point pointer;        // where the pointer is (script moves and the platform's warps)
+  explicit Machine(Size native, int scale_factor = 1)
+      : framebuffer(native.width, native.height),
+        scale(scale_factor),
+        screen{native.width / scale_factor, native.height / scale_factor} {}
+  Surface framebuffer;  // what has been presented, enlarged: what a snapshot shows
+  int scale = 1;
+  Size screen;    // the platform's screen
+  Point pointer;  // where the pointer is (script moves and the platform's warps)
   bool pointer_visible = true;
   std::vector<TopLevel> windows;  // as the platform last reported them
   size_t presents = 0;
