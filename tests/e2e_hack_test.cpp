@@ -9,9 +9,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -112,8 +117,9 @@ TEST_F(Hack, DrawsInTheGivenWindowGrabsNothingAndEndsOnASignal) {
     // The keyboard and the pointer stay free for whoever owns the screen (XScreenSaver).
     ::Window root = DefaultRootWindow(m_dpy);
     EXPECT_EQ(XGrabKeyboard(m_dpy, root, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
-    EXPECT_EQ(XGrabPointer(m_dpy, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime),
-              GrabSuccess);
+    EXPECT_EQ(
+        XGrabPointer(m_dpy, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime),
+        GrabSuccess);
     XUngrabKeyboard(m_dpy, CurrentTime);
     XUngrabPointer(m_dpy, CurrentTime);
     XSync(m_dpy, False);
@@ -178,6 +184,90 @@ TEST_F(Hack, RootMeansXScreenSaversWindow) {
   RunResult missing = m_hack->finish();
   EXPECT_EQ(missing.exit_code, 3);
   EXPECT_NE(missing.err.find("no window"), std::string::npos) << missing.err;
+}
+
+// Under the real XScreenSaver daemon, which runs only as a user who is not root: `programs:` in that
+// user's ~/.xscreensaver names `larksav --root`, activating the daemon starts it on the daemon's own
+// window ($XSCREENSAVER_WINDOW) where it draws, and deactivating ends it with 0.
+TEST(XScreenSaver, RunsTheHackOnItsWindowAndEndsIt) {
+  if (!larksav_test::on_path("Xvfb") || !larksav_test::on_path("xscreensaver") ||
+      !larksav_test::on_path("setpriv"))
+    GTEST_SKIP() << "Xvfb, xscreensaver or setpriv is not installed";
+  // As root, the daemon runs as nobody; otherwise as ourselves.
+  std::vector<std::string> as_user;
+  uid_t uid = getuid();
+  gid_t gid = getgid();
+  if (uid == 0) {
+    passwd* nobody = getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody to run the daemon as";
+    uid = nobody->pw_uid;
+    gid = nobody->pw_gid;
+    as_user = {"setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid),
+               "--clear-groups"};
+  }
+  larksav_test::Xvfb x("800x600x24");
+  ASSERT_FALSE(x.display().empty());
+  TempDir dir;
+  chmod(dir.path().c_str(), 0755);
+  const std::string home = dir.file("home");
+  mkdir(home.c_str(), 0755);
+  const std::string trace = home + "/trace.txt";
+  std::ofstream(home + "/.xscreensaver")
+      << "mode: one\nselected: 0\n"
+      << "programs: " << larksav_test::larksav_program() << " --trace --root > " << trace << " 2>&1\n"
+      << "timeout: 1:00:00\nlock: False\nsplash: False\nfade: False\n"
+      << "unfade: False\ndpmsEnabled: False\n";
+  [[maybe_unused]] int owned =
+      chown(home.c_str(), uid, gid) | chown((home + "/.xscreensaver").c_str(), uid, gid);
+  auto command = [&](std::vector<std::string> words) {
+    std::vector<std::string> a = as_user;
+    a.insert(a.end(), {"env", "HOME=" + home, "DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"});
+    a.insert(a.end(), words.begin(), words.end());
+    return a;
+  };
+  RunOptions o;
+  o.timeout_ms = 120000;
+  Child daemon("/usr/bin/env", command({"xscreensaver", "-no-splash"}), o);
+  auto read_trace = [&] {
+    std::ifstream in(trace);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  auto wait_for = [&](const std::string& text) {
+    for (int i = 0; i < 150; ++i) {
+      if (read_trace().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  // The daemon may take a moment to answer its command.
+  RunResult activate;
+  for (int i = 0; i < 50; ++i) {
+    activate = larksav_test::run("/usr/bin/env", command({"xscreensaver-command", "-activate"}));
+    if (activate.exit_code == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_EQ(activate.exit_code, 0) << activate.err;
+  ASSERT_TRUE(wait_for("timer-set")) << read_trace();
+  EXPECT_NE(read_trace().find("class=\"WindowsScreenSaverClass\" rect=0,0,800,600"), std::string::npos)
+      << read_trace();
+
+  // The logo shows on the screen: the daemon's window is the saver's.
+  ::Display* dpy = XOpenDisplay(x.display().c_str());
+  ASSERT_TRUE(dpy);
+  bool drawn = false;
+  for (int i = 0; i < 150 && !drawn; ++i) {
+    XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, 800, 600, AllPlanes, ZPixmap);
+    for (int y = 0; image && y < 600 && !drawn; y += 4)
+      for (int px = 0; px < 800 && !drawn; px += 4) drawn = (XGetPixel(image, px, y) & 0xFFFFFF) != 0;
+    if (image) XDestroyImage(image);
+    if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  XCloseDisplay(dpy);
+  EXPECT_TRUE(drawn);
+
+  larksav_test::run("/usr/bin/env", command({"xscreensaver-command", "-deactivate"}));
+  EXPECT_TRUE(wait_for("exit code=0")) << read_trace();
+  larksav_test::run("/usr/bin/env", command({"xscreensaver-command", "-exit"}));
 }
 
 }  // namespace
