@@ -14,3 +14,8 @@ add_executable(saver_bench
   ${CMAKE_CURRENT_LIST_DIR}/saver_tick_bench.cpp)
 target_include_directories(saver_bench PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(saver_bench PRIVATE larksav_module larksav_platform benchmark::benchmark PkgConfig::STB PkgConfig::SDL2)
+
+# Loading big uncompressed pictures against SDL2's loader and a memcpy, interleaved (a plain program).
+add_executable(load_bench ${CMAKE_CURRENT_LIST_DIR}/load_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/saver_bench_support.cpp)
+target_include_directories(load_bench PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(load_bench PRIVATE larksav_module larksav_platform benchmark::benchmark PkgConfig::SDL2)
