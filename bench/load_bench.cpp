@@ -8,8 +8,10 @@
 // shared machine's load falls on all of them alike; medians and minimums over the rounds. Goals:
 // LoadImageFile at most 0.6 times SDL2's loader plus conversion, and at most 2 times the memcpy (into
 // the platform's kind of memory, the stricter bound) where the machine has 4 cores or more.
+// stb_image (to 4 channels) is shown beside them as a second peer.
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <chrono>
 #include <cstdio>
@@ -61,50 +63,61 @@ int main(int argc, char** argv) {
     const size_t decoded = static_cast<size_t>(pic.side) * pic.side * 4;
     std::unique_ptr<uint8_t[]> source(new uint8_t[decoded]);
     std::memset(source.get(), 0x5A, decoded);
-    std::vector<double> ours, sdl, copy, copy_huge;
+    std::vector<double> ours, sdl, stb, copy, copy_huge;
     bool ok = true;
     for (int r = 0; r < rounds; ++r) {
       ours.push_back(1e3 * seconds_of([&] {
-        HBITMAP bitmap{};
-        HPALETTE palette{};
-        if (!LoadImageFile(dos.c_str(), &bitmap, &palette) || !bitmap) ok = false;
-        DeleteObject(bitmap);
-        SelectPalette(Resources.windowDc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
-        DeleteObject(palette);
-      }));
+                       HBITMAP bitmap{};
+                       HPALETTE palette{};
+                       if (!LoadImageFile(dos.c_str(), &bitmap, &palette) || !bitmap) ok = false;
+                       DeleteObject(bitmap);
+                       SelectPalette(Resources.windowDc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+                       DeleteObject(palette);
+                     }));
       sdl.push_back(1e3 * seconds_of([&] {
-        SDL_Surface* s = SDL_LoadBMP(path.c_str());
-        SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
-        if (!c) ok = false;
-        SDL_FreeSurface(c);
-        SDL_FreeSurface(s);
-      }));
+                      SDL_Surface* s = SDL_LoadBMP(path.c_str());
+                      SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
+                      if (!c) ok = false;
+                      SDL_FreeSurface(c);
+                      SDL_FreeSurface(s);
+                    }));
+      stb.push_back(1e3 * seconds_of([&] {
+                      int sw, sh, channels;
+                      stbi_uc* pixels = stbi_load(path.c_str(), &sw, &sh, &channels, 4);
+                      if (!pixels) ok = false;
+                      stbi_image_free(pixels);
+                    }));
       copy.push_back(1e3 * seconds_of([&] {
-        std::unique_ptr<uint8_t[]> fresh(new uint8_t[decoded]);
-        std::memcpy(fresh.get(), source.get(), decoded);
-        volatile uint8_t sink = fresh[decoded - 1];
-        (void)sink;
-      }));
+                       std::unique_ptr<uint8_t[]> fresh(new uint8_t[decoded]);
+                       std::memcpy(fresh.get(), source.get(), decoded);
+                       volatile uint8_t sink = fresh[decoded - 1];
+                       (void)sink;
+                     }));
       copy_huge.push_back(1e3 * seconds_of([&] {
-        void* fresh = platform::allocate_host_memory(decoded, false);
-        if (!fresh) ok = false;
-        if (fresh) std::memcpy(fresh, source.get(), decoded);
-        platform::free_host_memory(fresh, decoded);
-      }));
+                            void* fresh = platform::allocate_host_memory(decoded, false);
+                            if (!fresh) ok = false;
+                            if (fresh) std::memcpy(fresh, source.get(), decoded);
+                            platform::free_host_memory(fresh, decoded);
+                          }));
     }
     if (!ok) {
       std::fprintf(stderr, "load_bench: a picture did not load\n");
       return 1;
     }
-    const std::string name = std::to_string(pic.side) + "x" + std::to_string(pic.side) + "x" +
-                             std::to_string(pic.bits);
-    std::printf("%s: LoadImageFile %s; SDL_LoadBMP+convert %s; memcpy %s; into 2 MB pages %s\n",
-                name.c_str(), bench_stats::figure(ours, "").c_str(), bench_stats::figure(sdl, "").c_str(),
+    const std::string name =
+        std::to_string(pic.side) + "x" + std::to_string(pic.side) + "x" + std::to_string(pic.bits);
+    std::printf("%s: LoadImageFile %s; SDL_LoadBMP+convert %s; memcpy %s; into 2 MB pages %s\n", name.c_str(),
+                bench_stats::figure(ours, "").c_str(), bench_stats::figure(sdl, "").c_str(),
                 bench_stats::figure(copy, "").c_str(), bench_stats::figure(copy_huge, "").c_str());
     bench_stats::verdict("LoadImageFile / SDL_LoadBMP+convert " + name,
                          bench_stats::median(ours) / bench_stats::median(sdl),
                          bench_stats::minimum(ours) / bench_stats::minimum(sdl), 0.6);
-    std::printf("  %-58s ratio %6.3f (of minimums %6.3f)\n", ("LoadImageFile / memcpy (heap) " + name).c_str(),
+    std::printf("  %-58s ratio %6.3f (of minimums %6.3f)  stb_image %s\n",
+                ("LoadImageFile / stb_image " + name).c_str(),
+                bench_stats::median(ours) / bench_stats::median(stb),
+                bench_stats::minimum(ours) / bench_stats::minimum(stb), bench_stats::figure(stb, "").c_str());
+    std::printf("  %-58s ratio %6.3f (of minimums %6.3f)\n",
+                ("LoadImageFile / memcpy (heap) " + name).c_str(),
                 bench_stats::median(ours) / bench_stats::median(copy),
                 bench_stats::minimum(ours) / bench_stats::minimum(copy));
     if (cores >= 4)
