@@ -14,16 +14,14 @@
 
 #include "platform/api/types.h"
 #include "platform/core/handle_table.h"
+#include "platform/core/host_memory.h"
 
 namespace platform::kernel {
 
 // Storage of one memory block; malloc'ed so that a zero-initialised block can come from calloc, whose
 // fresh pages cost nothing until they are touched.
 struct BlockStorage {
-  struct Free {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
-  std::unique_ptr<uint8_t, Free> bytes;
+  std::unique_ptr<uint8_t, HostMemoryFree> bytes;  // the deleter keeps the size allocated
   size_t size = 0;
 };
 
