@@ -25,7 +25,7 @@ DialogData* find_dialog(HWND dialog) {
 ControlData* find_control(HWND control) {
   auto& m = dialog_state().controls;
   auto it = m.find(control.value);
-  return it == m.end() ? nullptr : &it->second;
+  return it == m.end() ? nullptr : it->second.get();
 }
 
 namespace {

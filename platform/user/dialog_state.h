@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,23 +44,38 @@ struct ModalLoop {
 
 enum class ControlKind : uint8_t { Button, Edit, Static };
 
+// What every standard control keeps; each kind adds its own below.
 struct ControlData {
-  ControlKind kind = ControlKind::Static;
+  explicit ControlData(ControlKind k) : kind(k) {}
+  virtual ~ControlData() = default;
+  ControlKind kind;
   HFONT font;
-  // Buttons.
-  UINT check = 0;
-  bool pressed = false;         // drawn pushed in
   bool mouse_tracking = false;  // the left button went down on it (capture)
-  bool space_down = false;
   bool focused = false;
-  // Edits.
+};
+
+struct ButtonData : ControlData {
+  static constexpr ControlKind kKind = ControlKind::Button;
+  ButtonData() : ControlData(kKind) {}
+  UINT check = 0;
+  bool pressed = false;  // drawn pushed in
+  bool space_down = false;
+};
+
+struct EditData : ControlData {
+  static constexpr ControlKind kKind = ControlKind::Edit;
+  EditData() : ControlData(kKind) {}
   EditBuffer edit;
   size_t first_visible = 0;  // horizontal scroll: the first character shown
   bool caret_on = true;      // the blink phase
   bool caret_timer = false;
   char password_char = '*';  // EM_SETPASSWORDCHAR; 0 shows the text itself
   bool modified = false;     // EM_GETMODIFY: the user changed the text
-  // Statics.
+};
+
+struct StaticData : ControlData {
+  static constexpr ControlKind kKind = ControlKind::Static;
+  StaticData() : ControlData(kKind) {}
   HICON icon;
 };
 
@@ -83,7 +99,7 @@ struct HelpWindowData {
 struct DialogState {
   bool classes_registered = false;
   std::map<uint16_t, DialogData> dialogs;
-  std::map<uint16_t, ControlData> controls;
+  std::map<uint16_t, std::unique_ptr<ControlData>> controls;
   std::map<uint16_t, MessageBoxData> message_boxes;
   std::optional<MessageBoxData> pending_message_box;  // taken by the box's WM_INITDIALOG
   std::vector<ModalLoop> loops;
