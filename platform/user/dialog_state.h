@@ -24,10 +24,10 @@ struct DialogData {
   bool owns_font = false;           // created from DS_SETFONT: deleted with the dialog
   int base_x = kSystemBaseUnits.x;  // dialog base units of that font, pixels
   int base_y = kSystemBaseUnits.y;
-  uint16_t default_id = 0;         // DM_SETDEFID; 0: none set
-  std::vector<uint16_t> controls;  // in template order: the tab and group order
-  uint16_t saved_focus = 0;        // the control that had the focus when the dialog lost it
-  std::string template_label;      // for the trace: the template's id or name
+  uint16_t default_id = 0;     // DM_SETDEFID; 0: none set
+  std::vector<HWND> controls;  // in template order: the tab and group order
+  HWND saved_focus;            // the control that had the focus when the dialog lost it
+  std::string template_label;  // for the trace: the template's id or name
   bool is_template_id = false;
   bool message_box = false;  // built by MessageBox: no dialog-* trace lines
   bool shown_traced = false;
@@ -37,7 +37,7 @@ struct DialogData {
 
 // One running DialogBox / MessageBox loop, innermost last.
 struct ModalLoop {
-  uint16_t dialog = 0;
+  HWND dialog;
   int result = 0;
   bool ended = false;
 };
