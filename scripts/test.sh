@@ -7,7 +7,7 @@
 # what passed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LARKSAV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 "$top/scripts/setup.sh"
 passed=()
 

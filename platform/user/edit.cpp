@@ -39,8 +39,38 @@ bool caret_blinks() {
   return current().backend.caret_blinks;
 }
 
-int text_width(HDC dc, const std::string& s, size_t from, size_t to) {
+// A password field draws its asterisks itself: stars as tall as the font's small letters, each in a
+// cell of its own, so that they stay distinct and countable however small the font's '*' is.
+struct Stars {
+  int scale = 0;    // pixels per dot of the 5 x 5 star
+  int advance = 0;  // 0: the field shows its text in the font
+};
+
+constexpr const char* kStar[] = {"..#..", "#.#.#", ".###.", "#.#.#", "..#.."};
+
+Stars stars_of(HWND w, const ControlData& c, HDC dc) {
+  Stars st;
+  if (!is_password(w) || c.password_char != '*') return st;
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  // The star stands about as tall as the small letters: 5 pixels at the dialog font's 8 points.
+  const int capitals = tm.tmAscent - tm.tmInternalLeading;
+  st.scale = std::clamp(capitals / 9, 1, 4);
+  st.advance = 6 * st.scale;  // one dot of space between stars
+  return st;
+}
+
+// The star with its top-left corner at (x, y).
+void draw_star(HDC dc, int x, int y, int scale, COLORREF color) {
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 5; ++col)
+      if (kStar[row][col] == '#')
+        look::fill(dc, x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, color);
+}
+
+int text_width(HDC dc, const Stars& st, const std::string& s, size_t from, size_t to) {
   if (to <= from) return 0;
+  if (st.advance) return static_cast<int>(to - from) * st.advance;
   return LOWORD(GetTextExtent(dc, s.c_str() + from, static_cast<int>(to - from)));
 }
 
@@ -63,8 +93,9 @@ void keep_caret_visible(HWND w, EditData& c, HDC dc) {
   const std::string shown = shown_text(w, c);
   const int width = look::client_rect(w).right - 2 * kMargin;
   size_t caret = c.edit.caret();
+  const Stars st = stars_of(w, c, dc);
   if (caret < c.first_visible) c.first_visible = caret;
-  while (c.first_visible < caret && text_width(dc, shown, c.first_visible, caret) > width - 1)
+  while (c.first_visible < caret && text_width(dc, st, shown, c.first_visible, caret) > width - 1)
     ++c.first_visible;
   if (c.first_visible > shown.size()) c.first_visible = shown.size();
 }
@@ -109,6 +140,7 @@ void paint(HWND w, HDC dc) {
   GetTextMetrics(dc, &tm);
   const int y = (r.bottom - r.top - tm.tmHeight) / 2;
   const std::string shown = shown_text(w, c);
+  const Stars st = stars_of(w, c, dc);
   const bool enabled = IsWindowEnabled(w) != 0;
   const size_t from = std::min(c.first_visible, shown.size());
   size_t sel_start = c.focused ? std::max(c.edit.selection_start(), from) : from;
@@ -116,17 +148,25 @@ void paint(HWND w, HDC dc) {
   int x = kMargin;
   auto run = [&](size_t a, size_t b, bool selected) {
     if (b <= a) return;
-    int width = text_width(dc, shown, a, b);
+    int width = text_width(dc, st, shown, a, b);
     if (selected) look::fill(dc, x, y, x + width, y + tm.tmHeight, look::kSelection);
-    SetTextColor(dc, selected ? look::kSelectedText : (enabled ? look::kText : look::kGrayText));
-    TextOut(dc, x, y, shown.c_str() + a, static_cast<int>(b - a));
+    const COLORREF color = selected ? look::kSelectedText : (enabled ? look::kText : look::kGrayText);
+    if (st.advance) {
+      // Centred on the height of the capitals.
+      const int top = y + tm.tmAscent - (tm.tmAscent - tm.tmInternalLeading) / 2 - 5 * st.scale / 2;
+      for (size_t k = 0; k < b - a; ++k)
+        draw_star(dc, x + static_cast<int>(k) * st.advance, top, st.scale, color);
+    } else {
+      SetTextColor(dc, color);
+      TextOut(dc, x, y, shown.c_str() + a, static_cast<int>(b - a));
+    }
     x += width;
   };
   run(from, sel_start, false);
   run(sel_start, sel_end, true);
   run(sel_end, shown.size(), false);
   if (c.focused && c.caret_on && c.edit.caret() >= from) {
-    int cx = kMargin + text_width(dc, shown, from, c.edit.caret());
+    int cx = kMargin + text_width(dc, st, shown, from, c.edit.caret());
     look::fill(dc, cx, y, cx + 1, y + tm.tmHeight, look::kText);
   }
   if (old_font) SelectObject(dc, old_font);
@@ -137,10 +177,11 @@ size_t position_at(HWND w, EditData& c, int x) {
   Measure m(w, c.font);
   if (!m.dc) return c.edit.text().size();
   const std::string shown = shown_text(w, c);
+  const Stars st = stars_of(w, c, m.dc);
   size_t pos = c.first_visible;
   int left = kMargin;
   while (pos < shown.size()) {
-    int cw = text_width(m.dc, shown, pos, pos + 1);
+    int cw = text_width(m.dc, st, shown, pos, pos + 1);
     if (x < left + cw / 2) break;
     left += cw;
     ++pos;
