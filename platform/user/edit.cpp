@@ -48,7 +48,7 @@ struct Stars {
 
 constexpr const char* kStar[] = {"..#..", "#.#.#", ".###.", "#.#.#", "..#.."};
 
-Stars stars_of(HWND w, const ControlData& c, HDC dc) {
+Stars stars_of(HWND w, const EditData& c, HDC dc) {
   Stars st;
   if (!is_password(w) || c.password_char != '*') return st;
   TEXTMETRIC tm{};
