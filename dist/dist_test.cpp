@@ -36,8 +36,8 @@ bool has(const std::string& text, const std::string& part) {
 TEST(Install, AMovedPrefixRunsOnItsOwn) {
   TempDir dir;
   const fs::path first = fs::path(dir.path()) / "first";
-  RunResult install = larksav_test::run(
-      LARKSAV_CMAKE_COMMAND, {"--install", LARKSAV_BINARY_DIR, "--prefix", first.string()});
+  RunResult install =
+      larksav_test::run(LARKSAV_CMAKE_COMMAND, {"--install", LARKSAV_BINARY_DIR, "--prefix", first.string()});
   ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
   const fs::path prefix = fs::path(dir.path()) / "moved" / "elsewhere";
   fs::create_directories(prefix.parent_path());
@@ -59,8 +59,8 @@ TEST(Install, AMovedPrefixRunsOnItsOwn) {
   const std::string drive = dir.file("c");
   const std::string larksav = (prefix / "bin/larksav").string();
   RunResult run = larksav_test::run(
-      larksav, {"--headless", "--trace", "--drive-c", drive, "--script", dir.write("s.txt", "wait 300\n"), "/s"},
-      o);
+      larksav,
+      {"--headless", "--trace", "--drive-c", drive, "--script", dir.write("s.txt", "wait 300\n"), "/s"}, o);
   EXPECT_EQ(run.exit_code, 124) << run.err;
   EXPECT_TRUE(has(run.out, "class=\"WindowsScreenSaverClass\"")) << run.out;
   EXPECT_FALSE(has(run.out, "msgbox-shown")) << run.out;  // the logo loaded
@@ -72,8 +72,9 @@ TEST(Install, AMovedPrefixRunsOnItsOwn) {
   RunResult dib = larksav_test::run((prefix / "bin/larksav-dib").string(),
                                     {"--drive-c", drive, "C:\\WINDOWS\\LARK.BMP"}, o);
   EXPECT_EQ(dib.exit_code, 0) << dib.out << dib.err;
-  RunResult ini = larksav_test::run((prefix / "bin/larksav-ini").string(),
-                                    {"--drive-c", drive, "set", "control.ini", "ScreenSaver.Wavelark", "Speed", "9"}, o);
+  RunResult ini =
+      larksav_test::run((prefix / "bin/larksav-ini").string(),
+                        {"--drive-c", drive, "set", "control.ini", "ScreenSaver.Wavelark", "Speed", "9"}, o);
   EXPECT_EQ(ini.exit_code, 0) << ini.err;
 }
 
@@ -93,8 +94,7 @@ TEST(ManPages, DescribeEveryOptionOfTheProgram) {
   std::string usage = platform::host::host_usage();
   int seen = 0;
   const std::regex option(R"((?:^|\n)  (--[a-z-]+))");
-  for (std::sregex_iterator it(usage.begin(), usage.end(), option), end;
-       it != end; ++it) {
+  for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it) {
     std::string name = (*it)[1];
     std::string roff = std::regex_replace(name, std::regex("-"), "\\-");
     EXPECT_TRUE(mentions(man, roff)) << name;
@@ -107,7 +107,8 @@ TEST(ManPages, DescribeEveryOptionOfTheProgram) {
   for (const char* page : {"larksav.1", "larksav-dib.1", "larksav-ini.1"}) {
     if (!larksav_test::on_path("groff")) GTEST_SKIP() << "no groff";
     SCOPED_TRACE(page);
-    RunResult lint = larksav_test::run("/usr/bin/groff", {"-man", "-ww", "-z", std::string(LARKSAV_SOURCE_DIR "/dist/man/") + page});
+    RunResult lint = larksav_test::run(
+        "/usr/bin/groff", {"-man", "-ww", "-z", std::string(LARKSAV_SOURCE_DIR "/dist/man/") + page});
     EXPECT_EQ(lint.exit_code, 0);
     EXPECT_EQ(lint.err, "");
   }
@@ -135,7 +136,8 @@ TEST(XScreenSaverSettings, EveryArgumentIsAnOptionOfTheProgram) {
   }
   EXPECT_TRUE(has(xml, "<command arg=\"--root\"/>"));
   if (larksav_test::on_path("xmllint")) {
-    RunResult lint = larksav_test::run("/usr/bin/xmllint", {"--noout", LARKSAV_SOURCE_DIR "/dist/larksav.xml"});
+    RunResult lint =
+        larksav_test::run("/usr/bin/xmllint", {"--noout", LARKSAV_SOURCE_DIR "/dist/larksav.xml"});
     EXPECT_EQ(lint.exit_code, 0) << lint.err;
   }
 }
@@ -162,16 +164,18 @@ std::vector<uint32_t> read_rgba(const std::string& path, png_uint_32& side) {
   side = image.width;
   std::vector<uint32_t> out(bytes.size() / 4);
   for (size_t i = 0; i < out.size(); ++i) {
-    out[i] = uint32_t(bytes[4 * i + 3]) << 24 | uint32_t(bytes[4 * i]) << 16 | uint32_t(bytes[4 * i + 1]) << 8 |
-             bytes[4 * i + 2];
+    out[i] = uint32_t(bytes[4 * i + 3]) << 24 | uint32_t(bytes[4 * i]) << 16 |
+             uint32_t(bytes[4 * i + 1]) << 8 | bytes[4 * i + 2];
   }
   return out;
 }
 
 TEST(DesktopIcon, IsTheModulesIconTransparentWhereItsMaskIs) {
   png_uint_32 small_side = 0, big_side = 0;
-  std::vector<uint32_t> small = read_rgba(LARKSAV_BINARY_DIR "/icons/hicolor/32x32/apps/larksav.png", small_side);
-  std::vector<uint32_t> big = read_rgba(LARKSAV_BINARY_DIR "/icons/hicolor/128x128/apps/larksav.png", big_side);
+  std::vector<uint32_t> small =
+      read_rgba(LARKSAV_BINARY_DIR "/icons/hicolor/32x32/apps/larksav.png", small_side);
+  std::vector<uint32_t> big =
+      read_rgba(LARKSAV_BINARY_DIR "/icons/hicolor/128x128/apps/larksav.png", big_side);
   ASSERT_EQ(small_side, 32u);
   ASSERT_EQ(big_side, 128u);
   size_t opaque = 0, clear = 0;

@@ -51,8 +51,8 @@ struct Config {
   // A profile write reaches the disk (fsync of the file and its directory) before it counts; fuzzing,
   // which writes thousands of throw-away files a second, turns this off.
   bool durable_profile_writes = true;
-  MonitorChoice monitor;    // which monitors the screen covers (--monitor)
-  ScaleChoice scale;        // how much the backend enlarges the screen (--scale)
+  MonitorChoice monitor;                           // which monitors the screen covers (--monitor)
+  ScaleChoice scale;                               // how much the backend enlarges the screen (--scale)
   HackTarget hack_target = HackTarget::None;       // an XScreenSaver hack: draw into a foreign window
   uint64_t hack_window_id = 0;                     // the window of HackTarget::WindowId
   std::vector<ProfileOverride> profile_overrides;  // read before the files (profile_override.h)
