@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/api/types.h"
+#include "platform/user/dialog_units.h"
 #include "platform/user/edit_buffer.h"
 #include "platform/user/help.h"
 
@@ -18,9 +19,10 @@ namespace platform::user {
 struct DialogData {
   DLGPROC proc = nullptr;
   HINSTANCE instance;
-  HFONT font;                      // the dialog's font (WM_GETFONT); null: the system font
-  bool owns_font = false;          // created from DS_SETFONT: deleted with the dialog
-  int base_x = 8, base_y = 16;     // dialog base units of that font, pixels
+  HFONT font;                       // the dialog's font (WM_GETFONT); null: the system font
+  bool owns_font = false;           // created from DS_SETFONT: deleted with the dialog
+  int base_x = kSystemBaseUnits.x;  // dialog base units of that font, pixels
+  int base_y = kSystemBaseUnits.y;
   uint16_t default_id = 0;         // DM_SETDEFID; 0: none set
   std::vector<uint16_t> controls;  // in template order: the tab and group order
   uint16_t saved_focus = 0;        // the control that had the focus when the dialog lost it

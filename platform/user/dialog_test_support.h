@@ -117,7 +117,7 @@ class ScriptedInput : public backend::Input {
     backend::Event e;
     e.kind = down ? backend::EventKind::KeyDown : backend::EventKind::KeyUp;
     e.vk = vk;
-    steps.push_back(e);
+    steps.emplace_back(std::in_place_index<0>, e);
   }
 };
 

@@ -216,29 +216,28 @@ void stop_caret(HWND w, ControlData& c) {
   c.caret_timer = false;
 }
 
-LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+// --- One handler per message group ---
+
+// WM_CREATE: the creation text is what DefWindowProc was given.
+LRESULT on_create(HWND w) {
+  ControlData& c = data_of(w);
+  LRESULT n = DefWindowProc(w, WM_GETTEXTLENGTH, 0, 0);
+  if (n > 0) {
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    LentPointer p(text.data());
+    LRESULT got = DefWindowProc(w, WM_GETTEXT, static_cast<WPARAM>(n + 1), p.param());
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    c.edit.set_text(text);
+  }
+  return 0;
+}
+
+// WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH. The text stays here, not with DefWindowProc: a password
+// is kept in one place only.
+LRESULT on_text_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  ControlData& c = data_of(w);
   switch (message) {
-    case WM_CREATE: {
-      ControlData& c = data_of(w);
-      // The creation text is what DefWindowProc was given.
-      LRESULT n = DefWindowProc(w, WM_GETTEXTLENGTH, 0, 0);
-      if (n > 0) {
-        std::string text(static_cast<size_t>(n) + 1, '\0');
-        LentPointer p(text.data());
-        LRESULT got = DefWindowProc(w, WM_GETTEXT, static_cast<WPARAM>(n + 1), p.param());
-        text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        c.edit.set_text(text);
-      }
-      return 0;
-    }
-    case WM_NCDESTROY:
-      if (ControlData* c = find_control(w)) stop_caret(w, *c);
-      return control_default_proc(w, message, wParam, lParam, kEditClass);
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETTEXT: {
-      // The text stays here, not with DefWindowProc: a password is kept in one place only.
-      ControlData& c = data_of(w);
       const char* text = static_cast<const char*>(lent_pointer(lParam));
       c.edit.set_text(text ? text : "");
       c.first_visible = 0;
@@ -249,47 +248,53 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: {
       char* out = static_cast<char*>(lent_pointer(lParam));
       if (!out || wParam == 0) return 0;
-      const std::string& text = data_of(w).edit.text();
+      const std::string& text = c.edit.text();
       size_t n = std::min<size_t>(text.size(), wParam - 1u);
       text.copy(out, n);
       out[n] = 0;
       return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(data_of(w).edit.text().size());
-    case WM_SETFOCUS: {
-      ControlData& c = data_of(w);
-      c.focused = true;
-      start_caret(w, c);
-      refresh(w, c);
-      notify_parent(w, EN_SETFOCUS);
-      control_got_focus(w);
-      return 0;
-    }
-    case WM_KILLFOCUS: {
-      ControlData& c = data_of(w);
-      c.focused = false;
-      end_mouse_tracking(w, c);
-      stop_caret(w, c);
-      redraw(w);
-      notify_parent(w, EN_KILLFOCUS);
-      return 0;
-    }
-    case WM_TIMER:
-      if (wParam == kCaretTimer) {
-        ControlData& c = data_of(w);
-        c.caret_on = !c.caret_on;
-        redraw(w);
-        return 0;
-      }
-      return DefWindowProc(w, message, wParam, lParam);
+    default:  // WM_GETTEXTLENGTH
+      return static_cast<LRESULT>(c.edit.text().size());
+  }
+}
+
+// WM_SETFOCUS and WM_KILLFOCUS: the caret comes and goes, the parent hears of it.
+LRESULT on_focus_change(HWND w, bool gets_focus) {
+  ControlData& c = data_of(w);
+  c.focused = gets_focus;
+  if (gets_focus) {
+    start_caret(w, c);
+    refresh(w, c);
+    notify_parent(w, EN_SETFOCUS);
+    control_got_focus(w);
+  } else {
+    end_mouse_tracking(w, c);
+    stop_caret(w, c);
+    redraw(w);
+    notify_parent(w, EN_KILLFOCUS);
+  }
+  return 0;
+}
+
+// WM_TIMER: the caret's blink.
+LRESULT on_timer(HWND w, WPARAM wParam, LPARAM lParam) {
+  if (wParam != kCaretTimer) return DefWindowProc(w, WM_TIMER, wParam, lParam);
+  ControlData& c = data_of(w);
+  c.caret_on = !c.caret_on;
+  redraw(w);
+  return 0;
+}
+
+// The left button: a click places the caret, Shift+click extends the selection; dragging selects.
+LRESULT on_mouse_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (GetFocus() != w) SetFocus(w);
       ControlData* c = find_control(w);
       if (!c) return 0;
       size_t pos = position_at(w, *c, static_cast<int16_t>(LOWORD(lParam)));
-      // A click places the caret, Shift+click extends the selection; dragging selects.
       if (wParam & MK_SHIFT)
         c->edit.extend_to(pos);
       else
@@ -306,49 +311,58 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       refresh(w, c);
       return 0;
     }
-    case WM_LBUTTONUP:
-    case WM_CANCELMODE:
+    default:  // WM_LBUTTONUP, WM_CANCELMODE
       end_mouse_tracking(w, data_of(w));
       return 0;
-    case WM_CHAR: {
-      unsigned char ch = static_cast<unsigned char>(wParam);
-      // Control characters (Backspace included, handled as a key) are not text.
-      if (ch < 0x20 || ch == 0x7F) return 0;
-      type_char(w, data_of(w), ch);
+  }
+}
+
+// WM_CHAR: printable characters are typed; control characters (Backspace included, handled as a
+// key) are not text.
+LRESULT on_char(HWND w, WPARAM wParam) {
+  unsigned char ch = static_cast<unsigned char>(wParam);
+  if (ch < 0x20 || ch == 0x7F) return 0;
+  type_char(w, data_of(w), ch);
+  return 0;
+}
+
+// WM_KEYDOWN: caret movement (with Shift: selection) and deletion.
+LRESULT on_key_down(HWND w, WPARAM wParam, LPARAM lParam) {
+  ControlData& c = data_of(w);
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  switch (wParam) {
+    case VK_LEFT:
+      c.edit.left(shift);
+      break;
+    case VK_RIGHT:
+      c.edit.right(shift);
+      break;
+    case VK_HOME:
+      c.edit.home(shift);
+      break;
+    case VK_END:
+      c.edit.end(shift);
+      break;
+    case VK_BACK:
+      if (control_style(w) & ES_READONLY) return 0;
+      if (c.edit.backspace()) user_changed(w, c);
       return 0;
-    }
-    case WM_KEYDOWN: {
-      ControlData& c = data_of(w);
-      const bool shift = GetKeyState(VK_SHIFT) < 0;
-      switch (wParam) {
-        case VK_LEFT:
-          c.edit.left(shift);
-          break;
-        case VK_RIGHT:
-          c.edit.right(shift);
-          break;
-        case VK_HOME:
-          c.edit.home(shift);
-          break;
-        case VK_END:
-          c.edit.end(shift);
-          break;
-        case VK_BACK:
-          if (control_style(w) & ES_READONLY) return 0;
-          if (c.edit.backspace()) user_changed(w, c);
-          return 0;
-        case VK_DELETE:
-          if (control_style(w) & ES_READONLY) return 0;
-          if (c.edit.delete_forward()) user_changed(w, c);
-          return 0;
-        default:
-          return DefWindowProc(w, message, wParam, lParam);
-      }
-      refresh(w, c);
+    case VK_DELETE:
+      if (control_style(w) & ES_READONLY) return 0;
+      if (c.edit.delete_forward()) user_changed(w, c);
       return 0;
-    }
+    default:
+      return DefWindowProc(w, WM_KEYDOWN, wParam, lParam);
+  }
+  refresh(w, c);
+  return 0;
+}
+
+// The EM_ messages: selection, limit, modification flag, password character.
+LRESULT on_edit_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  ControlData& c = data_of(w);
+  switch (message) {
     case EM_SETSEL: {
-      ControlData& c = data_of(w);
       // Windows 3.1 packs the range into lParam; an end of -1 (or past the text) is the end.
       WORD start = LOWORD(lParam), end = HIWORD(lParam);
       if (start == 0xFFFF)
@@ -358,24 +372,58 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       refresh(w, c);
       return 0;
     }
-    case EM_GETSEL: {
-      ControlData& c = data_of(w);
+    case EM_GETSEL:
       return MAKELRESULT(c.edit.selection_start(), c.edit.selection_end());
-    }
     case EM_LIMITTEXT:
-      data_of(w).edit.set_limit(wParam);
+      c.edit.set_limit(wParam);
       return 0;
     case EM_GETMODIFY:
-      return data_of(w).modified;
+      return c.modified;
     case EM_SETMODIFY:
-      data_of(w).modified = wParam != 0;
+      c.modified = wParam != 0;
       return 0;
-    case EM_SETPASSWORDCHAR: {
-      ControlData& c = data_of(w);
+    default:  // EM_SETPASSWORDCHAR
       c.password_char = static_cast<char>(wParam);
       redraw(w);
       return 0;
-    }
+  }
+}
+
+LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return on_create(w);
+    case WM_NCDESTROY:
+      if (ControlData* c = find_control(w)) stop_caret(w, *c);
+      return control_default_proc(w, message, wParam, lParam, kEditClass);
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+      return on_text_message(w, message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      return on_focus_change(w, message == WM_SETFOCUS);
+    case WM_TIMER:
+      return on_timer(w, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+      return on_mouse_message(w, message, wParam, lParam);
+    case WM_CHAR:
+      return on_char(w, wParam);
+    case WM_KEYDOWN:
+      return on_key_down(w, wParam, lParam);
+    case EM_SETSEL:
+    case EM_GETSEL:
+    case EM_LIMITTEXT:
+    case EM_GETMODIFY:
+    case EM_SETMODIFY:
+    case EM_SETPASSWORDCHAR:
+      return on_edit_message(w, message, wParam, lParam);
     default:
       return control_default_proc(w, message, wParam, lParam, kEditClass);
   }
