@@ -52,27 +52,34 @@ backend::Backend KeysBackend() {
 
 // What the platform holds alive.
 struct Alive {
-  size_t windows, dcs, timers, posted, gdi_objects, gdi_dcs, icons, globals, locals, resources, resource_blocks,
-      proc_instances;
+  size_t windows, dcs, timers, posted, gdi_objects, gdi_dcs, icons, globals, locals, resources,
+      resource_blocks, proc_instances;
   bool operator==(const Alive&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& o, const Alive& a) {
   return o << "windows " << a.windows << ", window DCs " << a.dcs << ", timers " << a.timers << ", posted "
            << a.posted << ", GDI objects " << a.gdi_objects << ", DCs " << a.gdi_dcs << ", icons " << a.icons
-           << ", global blocks " << a.globals << ", local blocks " << a.locals << ", resources " << a.resources
-           << ", resource blocks " << a.resource_blocks << ", procedure instances " << a.proc_instances;
+           << ", global blocks " << a.globals << ", local blocks " << a.locals << ", resources "
+           << a.resources << ", resource blocks " << a.resource_blocks << ", procedure instances "
+           << a.proc_instances;
 }
 
 Alive Count(platform::Platform& p) {
   size_t procs = 0;
   for (const auto& [proc, n] : p.kernel->core.proc_instances) procs += n;
-  return {p.user->windows.count(),       p.user->dcs.size(),
-          p.user->timers.size(),         p.user->posted.size(),
-          p.gdi->objects.count(),        p.gdi->dcs.size(),
-          p.gdi->icons.count(),          p.kernel->core.memory.globals.count(),
-          p.kernel->core.memory.locals.count(), p.kernel->modules.resources.count(),
-          p.kernel->modules.blocks.size(), procs};
+  return {p.user->windows.count(),
+          p.user->dcs.size(),
+          p.user->timers.size(),
+          p.user->posted.size(),
+          p.gdi->objects.count(),
+          p.gdi->dcs.size(),
+          p.gdi->icons.count(),
+          p.kernel->core.memory.globals.count(),
+          p.kernel->core.memory.locals.count(),
+          p.kernel->modules.resources.count(),
+          p.kernel->modules.blocks.size(),
+          procs};
 }
 
 TEST(UnlockDialogs, WrongPasswordRoundsLeaveNothingBehind) {
@@ -86,8 +93,8 @@ TEST(UnlockDialogs, WrongPasswordRoundsLeaveNothingBehind) {
   wc.hInstance = ModuleInstance;
   wc.lpszClassName = "UnlockTestSaver";
   ASSERT_TRUE(RegisterClass(&wc));
-  HWND saver = CreateWindowEx(WS_EX_TOPMOST, "UnlockTestSaver", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(),
-                              HMENU(), ModuleInstance, nullptr);
+  HWND saver = CreateWindowEx(WS_EX_TOPMOST, "UnlockTestSaver", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
+                              HWND(), HMENU(), ModuleInstance, nullptr);
   ASSERT_TRUE(saver);
   SaverWindow = saver;
   // One round: a wrong password and Enter, then Enter on the notice.
