@@ -67,6 +67,7 @@ void hide_window(State& s, Window& w) {
     if (is_within(s, s.focus, handle)) set_focus(s, cur->parent);
   } else {
     window_layout_changed(s, *cur);
+    expose_screen_window(s, *cur, cur->rect);
     s.windows_changed = true;
     if (s.active == handle) activate_another(s, handle);
   }
@@ -84,9 +85,15 @@ void set_window_rect(State& s, Window& w, const Rect& rect) {
     retarget_dcs(s, w);
     if (w.style & WS_VISIBLE) invalidate_all(s, w);
   } else {
-    if (w.style & WS_VISIBLE) window_layout_changed(s, w);
+    if (w.style & WS_VISIBLE) {
+      window_layout_changed(s, w);
+      if (rect.intersect(old) != old) expose_screen_window(s, w, old);
+    }
     w.rect = rect;
-    if (sized) resize_surface(*w.surface, rect.width(), rect.height());
+    if (s.screen_window == handle || rect == screen_surface(s).bounds())
+      place_surface(s, w);
+    else if (sized)
+      resize_surface(*w.surface, rect.width(), rect.height());
     retarget_dcs(s, w);
     if (sized) invalidate_all(s, w);
     if (w.style & WS_VISIBLE) window_layout_changed(s, w);
@@ -102,6 +109,25 @@ void set_window_rect(State& s, Window& w, const Rect& rect) {
                                   : client_origin_on_screen(s, *cur);
     send(s, handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
   }
+}
+
+// As a full-screen window follows a change of display mode on Windows: it keeps covering the screen
+// (WM_SIZE tells it the new size), and what was not shown before is composed now.
+void screen_resized(State& s, Size before) {
+  const Size after = s.platform.backend.display->screen_size();
+  const std::vector<uint16_t> tops = s.top_levels;
+  for (uint16_t h : tops) {
+    Window* w = find_window(s, h);
+    if (!w) continue;
+    const Rect r = w->rect;
+    if (r.left <= 0 && r.top <= 0 && r.right >= before.width && r.bottom >= before.height)
+      set_window_rect(
+          s, *w,
+          {r.left, r.top, r.right + after.width - before.width, r.bottom + after.height - before.height});
+  }
+  add_dirty(s, {0, 0, after.width, after.height});
+  s.windows_changed = true;
+  s.cursor_check_pending = true;
 }
 
 }  // namespace platform::user
