@@ -1,13 +1,16 @@
 // The x11 backend's display: the native windows that stand for platform windows, presenting the
 // composed screen into them from the image, and the pointer.
 
+// The backend's own parts first: they include the core's headers before Xlib's macros exist.
+// clang-format off
+#include "platform/backend/x11/x11_internal.h"
+// clang-format on
+
 #include <X11/Xatom.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-
-#include "platform/backend/x11/x11_internal.h"
 
 namespace platform::backend::x11 {
 namespace {

@@ -3,14 +3,17 @@
 // sends a ShmCompletion event once it has read the pixels, and the image is not written again before
 // that, so that no present shows a half-drawn frame.
 
+// The backend's own parts first: they include the core's headers before Xlib's macros exist.
+// clang-format off
+#include "platform/backend/x11/x11_internal.h"
+// clang-format on
+
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <cstdlib>
 #include <cstring>
-
-#include "platform/backend/x11/x11_internal.h"
 
 namespace platform::backend::x11 {
 namespace {
@@ -140,26 +143,11 @@ void Image::copy_from(const Surface& screen, const Rect& area, int scale) {
   // The image may be smaller than the enlarged screen (a window that shrank): clip to it.
   r = r.intersect({0, 0, m_size.width / scale, m_size.height / scale});
   if (r.empty()) return;
-  const size_t pitch = static_cast<size_t>(m_image->bytes_per_line);
-  if (m_direct && scale == 1) {
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-      std::memcpy(m_image->data + static_cast<size_t>(y) * pitch + static_cast<size_t>(r.left) * 4,
-                  screen.row(y) + r.left, static_cast<size_t>(r.width()) * 4);
-    }
-    return;
-  }
   if (m_direct) {
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-      const uint32_t* src = screen.row(y) + r.left;
-      auto* dst = reinterpret_cast<uint32_t*>(m_image->data + static_cast<size_t>(y) * scale * pitch) +
-                  static_cast<size_t>(r.left) * scale;
-      for (int32_t x = 0; x < r.width(); ++x)
-        for (int k = 0; k < scale; ++k) dst[x * scale + k] = src[x];
-      // The other rows of this platform row are copies of the first.
-      for (int k = 1; k < scale; ++k)
-        std::memcpy(reinterpret_cast<char*>(dst) + static_cast<size_t>(k) * pitch, dst,
-                    static_cast<size_t>(r.width()) * scale * 4);
-    }
+    // The platform's own pixel format: rows copied, or enlarged pixel for pixel.
+    NativePixels native{reinterpret_cast<uint32_t*>(m_image->data),
+                        static_cast<size_t>(m_image->bytes_per_line) / 4, m_size};
+    enlarge_nearest(screen, r, scale, native);
     return;
   }
   // Any other visual (16-bit colour, another channel order): pixel by pixel.

@@ -2,6 +2,11 @@
 // blocks in poll() on the connection (and on the signals that ask the program to end) until the
 // next event or the deadline.
 
+// The backend's own parts first: they include the core's headers before Xlib's macros exist.
+// clang-format off
+#include "platform/backend/x11/x11_internal.h"
+// clang-format on
+
 #include <X11/XKBlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +19,6 @@
 #include <optional>
 
 #include "platform/api/user.h"
-#include "platform/backend/x11/x11_internal.h"
 #include "platform/backend/x11/x11_keys.h"
 
 namespace platform::backend::x11 {

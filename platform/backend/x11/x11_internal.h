@@ -3,6 +3,11 @@
 // (the native windows standing for platform windows, the presented image, our own pointer warps,
 // the grabs), the image that presents, the display and the input.
 
+// The core's display choices have an enumerator None, which Xlib defines as a macro: they come first.
+// clang-format off
+#include "platform/core/scale.h"
+// clang-format on
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
