@@ -120,6 +120,7 @@ TEST_F(SaverProc, SecondInstanceMakesNoWindow) {
 TEST_F(SaverProc, EveryTimerMessageIsATickAndTheLogoLeavesNoTrail) {
   Put("LARK.BMP", PatternDib(50, 40));
   ASSERT_EQ(CreateSaverWindow(ModuleInstance, HINSTANCE()), 1);
+  UpdateWindow(SaverWindow);                 // its first paint erases the screen black
   SendMessage(SaverWindow, WM_TIMER, 5, 0);  // not timer 200: a tick all the same
   EXPECT_EQ(SaverMotionForTest().x, 5);
   EXPECT_EQ(SaverMotionForTest().y, 3);

@@ -118,6 +118,43 @@ TEST_F(SaverPassword, TheFieldTakesAtMostTwentyCharacters) {
   EXPECT_NE(shown.back().find("text=\"" + std::string(20, '*') + "\""), std::string::npos) << shown.back();
 }
 
+TEST_F(SaverPassword, WhereTheClosedDialogWasTheSaverPaintsAgain) {
+  // The saver draws straight into the screen, under the dialog too: once the dialog is gone, its
+  // area holds only what the saver paints (black, and the fractal where the shape shows it).
+  using namespace dib_testing;
+  Info info;
+  info.width = 1;
+  info.height = 1;
+  info.clrUsed = 1;
+  Put("DOT.BMP", FileHeader(0) + InfoHeader(info) + std::string(4, '\0') + std::string(4, '\0'));
+  Put("LKFRACT.BMP", saver_scenario::PatternDib(1024, 768));
+  struct Case {
+    const char* name;
+    const char* settings;
+  } cases[] = {
+      {"bouncing logo", "PWProtected=1\r\nLogoFile=C:\\WINDOWS\\DOT.BMP\r\n"},
+      {"trip-out", "PWProtected=1\r\nTripOut=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ini(c.settings, "Password=kiC\r\n");
+    RunResult r = Run("wait 200\nkey a\nwait 100\nsnapshot " + Snapshot("open.png") +
+                          "\nkey Escape\nwait 300\nsnapshot " + Snapshot("closed.png") + "\n",
+                      "/s");
+    EXPECT_EQ(Ended(r, 2001), "0 ") << r.Text();
+    // Pixels the saver could not have drawn: neither black nor the fractal's own.
+    auto foreign = [](const platform::Surface& s) {
+      int n = 0;
+      for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+          n += s.at(x, y) != 0 && s.at(x, y) != saver_scenario::PatternPixel(x, y);
+      return n;
+    };
+    EXPECT_GT(foreign(ReadPng(Snapshot("open.png"))), 1000) << "the dialog shows";
+    EXPECT_EQ(foreign(ReadPng(Snapshot("closed.png"))), 0) << "nothing of the dialog is left";
+  }
+}
+
 TEST_F(SaverPassword, TheDialogIsCentredOnTheScreen) {
   // A one-pixel black logo: the dialog is all that is not black on the snapshot.
   using namespace dib_testing;

@@ -3,6 +3,7 @@
 // handle is not soon reused and a stale one is far more likely to fail than to hit a new object.
 // Lookups of 0, freed or out-of-range handles give null.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,10 +19,13 @@ class HandleTable {
 
   // Takes ownership; returns 0 when the table is full.
   uint16_t add(std::unique_ptr<T> object) {
-    if (m_slots.size() < static_cast<size_t>(m_last) + 1) m_slots.resize(static_cast<size_t>(m_last) + 1);
     for (uint32_t tries = 0; tries <= static_cast<uint32_t>(m_last - m_first); ++tries) {
       uint16_t h = m_next;
       m_next = (m_next >= m_last) ? m_first : static_cast<uint16_t>(m_next + 1);
+      // The slots grow as handles are first handed out: a table that holds a few objects stays small.
+      if (h >= m_slots.size())
+        m_slots.resize(std::min(std::max(static_cast<size_t>(h) + 1, m_slots.size() * 2),
+                                static_cast<size_t>(m_last) + 1));
       if (!m_slots[h]) {
         m_slots[h] = std::move(object);
         ++m_count;

@@ -15,9 +15,15 @@
 namespace platform::kernel {
 
 struct LoadedModule {
-  ModuleFile file;                          // what the module file says
-  std::vector<uint8_t> owned_bytes;         // a library's file, read at LoadLibrary
-  std::span<const uint8_t> bytes;           // the module file: owned_bytes, or the built-in image's
+  LoadedModule() = default;
+  LoadedModule(const LoadedModule&) = delete;
+  LoadedModule& operator=(const LoadedModule&) = delete;
+  ~LoadedModule();
+
+  ModuleFile file;                 // what the module file says
+  std::span<const uint8_t> bytes;  // a built-in module's image; empty for a library
+  int fd = -1;                     // a library's file, open while it is loaded
+  uint64_t file_size = 0;
   const ModuleExportProc* procs = nullptr;  // the procedures behind the exports (built-in modules)
   size_t proc_count = 0;
   std::string file_name;  // "ZIVIRUR.DLL", as resource names in traces start
@@ -25,6 +31,11 @@ struct LoadedModule {
   unsigned usage = 1;     // LoadLibrary count; the module goes at 0
   bool built_in = false;  // the program's module or the pen extension: never unloaded
 };
+
+// Copies `size` bytes at `offset` of the module's file into `out`: from a built-in image, or read
+// from a library's file, as Windows reads resources from the file when they are loaded. False when
+// the file no longer holds them.
+bool read_module_bytes(const LoadedModule& m, uint32_t offset, uint32_t size, void* out);
 
 // What an HRSRC stands for.
 struct ResourceRef {

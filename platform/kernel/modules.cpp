@@ -3,7 +3,11 @@
 
 #include "platform/kernel/modules.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -155,23 +159,27 @@ HINSTANCE WINAPI LoadLibrary(LPCSTR name) {
   uintmax_t size = fs::file_size(path, ec);
   if (ec) return HINSTANCE(kErrorFileNotFound);
   if (size < kModuleFileHeaderSize) return HINSTANCE(kErrorInvalidModule);
-  // The file is held in memory as long as the library is loaded: it counts against the budget.
+  // The whole file is read once to check it; then the library keeps it open and reads each resource
+  // from it when it is loaded, as Windows does.
   if (size > memory_budget() || memory_in_use() > memory_budget() - size) return HINSTANCE(kErrorOutOfMemory);
 
   auto m = std::make_unique<LoadedModule>();
-  try {
-    m->owned_bytes.resize(size_t(size));
-  } catch (const std::bad_alloc&) {
-    return HINSTANCE(kErrorOutOfMemory);
+  m->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (m->fd < 0) return HINSTANCE(kErrorFileNotFound);
+  m->file_size = size;
+  {
+    std::vector<uint8_t> whole;
+    try {
+      whole.resize(size_t(size));
+    } catch (const std::bad_alloc&) {
+      return HINSTANCE(kErrorOutOfMemory);
+    }
+    if (!read_module_bytes(*m, 0, static_cast<uint32_t>(size), whole.data()))
+      return HINSTANCE(kErrorInvalidModule);
+    Result<ModuleFile> file = read_module_file(whole);
+    if (!file) return HINSTANCE(kErrorInvalidModule);
+    m->file = std::move(*file);
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return HINSTANCE(kErrorFileNotFound);
-  if (!in.read(reinterpret_cast<char*>(m->owned_bytes.data()), std::streamsize(size)))
-    return HINSTANCE(kErrorInvalidModule);
-  m->bytes = m->owned_bytes;
-  Result<ModuleFile> file = read_module_file(m->bytes);
-  if (!file) return HINSTANCE(kErrorInvalidModule);
-  m->file = std::move(*file);
   m->path = path;
   m->file_name = upper_ascii(base_name(path));
   uint16_t h = state.modules.add(std::move(m));
@@ -225,3 +233,27 @@ int WINAPI GetModuleFileName(HINSTANCE module, LPSTR buffer, int size) {
   buffer[n] = 0;
   return int(n);
 }
+
+namespace platform::kernel {
+
+LoadedModule::~LoadedModule() {
+  if (fd >= 0) ::close(fd);
+}
+
+bool read_module_bytes(const LoadedModule& m, uint32_t offset, uint32_t size, void* out) {
+  if (uint64_t(offset) + size > (m.fd >= 0 ? m.file_size : m.bytes.size())) return false;
+  if (m.fd < 0) {
+    if (size) std::memcpy(out, m.bytes.data() + offset, size);
+    return true;
+  }
+  auto* to = static_cast<uint8_t*>(out);
+  for (uint32_t done = 0; done < size;) {
+    ssize_t n = ::pread(m.fd, to + done, size - done, off_t(offset) + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<uint32_t>(n);
+  }
+  return true;
+}
+
+}  // namespace platform::kernel

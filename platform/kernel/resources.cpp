@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/api/kernel.h"
 #include "platform/core/platform.h"
@@ -134,7 +135,11 @@ HGLOBAL WINAPI LoadResource(HINSTANCE instance, HRSRC resource) {
     GlobalFree(block);
     return HGLOBAL();
   }
-  std::memcpy(data, f.module->bytes.data() + f.resource->offset, f.resource->size);
+  if (!read_module_bytes(*f.module, f.resource->offset, f.resource->size, data)) {
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return HGLOBAL();
+  }
   GlobalUnlock(block);
   current().kernel->modules.blocks.push_back(
       ResourceBlock{block, f.module->file_name + ":" + key_text(f.resource->name), f.resource->size});
@@ -177,7 +182,9 @@ int WINAPI LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
       find_in(*m, MAKEINTRESOURCE((id >> 4) + 1), MAKEINTRESOURCE(kRtString), nullptr);
   if (!block) return 0;
   // Sixteen strings, each a length byte and its characters.
-  const uint8_t* p = m->bytes.data() + block->offset;
+  std::vector<uint8_t> table(block->size);
+  if (!read_module_bytes(*m, block->offset, block->size, table.data())) return 0;
+  const uint8_t* p = table.data();
   size_t left = block->size;
   for (unsigned i = 0; i < (id & 15u); ++i) {
     if (left == 0 || size_t(p[0]) + 1 > left) return 0;

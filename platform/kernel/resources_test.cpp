@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/api/kernel.h"
 #include "platform/kernel/core_test_support.h"
@@ -95,6 +96,25 @@ TEST(LoadResource, FailsWhenMemoryIsShort) {
   EXPECT_FALSE(LoadResource(p.library, found));
   set_memory_budget(uint64_t(1) << 30);
   EXPECT_TRUE(LoadResource(p.library, found));
+}
+
+TEST(LoadResource, ReadsFromTheLibrarysFileAndFailsCleanlyWhenItWasCut) {
+  ResourcePlatform p;
+  HRSRC found = FindResource(p.library, "CLIP02", "WAVE");
+  // Loaded from the file it was opened as, even once its name points elsewhere.
+  std::filesystem::rename(p.windows() / "TESTLIB.DLL", p.windows() / "MOVED.DLL");
+  testing::write_file(p.windows() / "TESTLIB.DLL", "not a module");
+  HGLOBAL a = LoadResource(p.library, found);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(std::string(static_cast<const char*>(LockResource(a)), 9), "RIFF-two!");
+  FreeResource(a);
+  // Cut short behind the library's back: no resource, and no stale bytes.
+  std::filesystem::resize_file(p.windows() / "MOVED.DLL", 60);
+  size_t blocks = live_global_blocks();
+  EXPECT_FALSE(LoadResource(p.library, found));
+  EXPECT_EQ(live_global_blocks(), blocks);
+  char text[32] = "unchanged";
+  EXPECT_EQ(LoadString(p.library, 1000, text, sizeof text), 0);
 }
 
 TEST(ResourceNameOf, NamesTheResourceALockedPointerIsIn) {

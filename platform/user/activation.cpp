@@ -63,7 +63,13 @@ void restack(State& s, uint16_t handle, bool to_top) {
         if (!ow || o == g || !(ow->style & WS_VISIBLE)) continue;
         const bool was_above = position(before, g) > position(before, o);
         const bool is_above = position(s.top_levels, g) > position(s.top_levels, o);
-        if (was_above != is_above) add_dirty(s, gw->rect.intersect(ow->rect));
+        if (was_above == is_above) continue;
+        const Rect both = gw->rect.intersect(ow->rect);
+        add_dirty(s, both);
+        // The full-screen window draws straight into the screen: where it rose above another
+        // window, it repaints.
+        Window* upper = is_above ? gw : ow;
+        if (upper->handle == s.screen_window) expose_window(s, *upper, both);
       }
     }
   }

@@ -1,6 +1,12 @@
 // The compositor: the screen areas that drawing or window changes made dirty are composed from the
 // visible top-level surfaces, bottom to top, and presented when the queue runs empty. Only what
 // changed is composed and presented.
+//
+// There is one full-screen buffer: the screen (the display's own memory when it offers it). The
+// top-level window that covers exactly the screen (the saver's) draws straight into it; smaller
+// windows keep surfaces of their own and are composed over it. Where such a window goes away, the
+// window below repaints, as in Windows: its update area grows there, and its WM_ERASEBKGND and
+// WM_PAINT draw it again.
 
 #include <cstring>
 #include <new>
@@ -69,12 +75,27 @@ void check_cursor(State& s) {
   send(s, h, WM_SETCURSOR, h, MAKELPARAM(hit, WM_MOUSEMOVE));
 }
 
+// The holder's surface views `screen`.
+void view_screen(Window& w, Surface& screen) {
+  DamageListener* listener = w.surface->listener;
+  *w.surface = Surface::view(screen.row(0), screen.width, screen.height, screen.stride());
+  w.surface->listener = listener;
+}
+
+bool views(const Surface& view, const Surface& screen) {
+  return view.width == screen.width && view.height == screen.height && view.stride() == screen.stride() &&
+         (view.width == 0 || view.height == 0 || view.row(0) == screen.row(0));
+}
+
+// The window gives the screen back and takes a surface of its own, which it repaints.
+void leave_screen(State& s, Window& w) {
+  s.screen_window = 0;
+  size_surface(*w.surface, w.rect.width(), w.rect.height());
+  invalidate_all(s, w);
+}
+
 void compose(State& s) {
-  Size size = s.platform.backend.display->screen_size();
-  if (s.screen.width != size.width || s.screen.height != size.height) {
-    s.screen.resize(size.width, size.height, kDesktopColour);
-    s.dirty = {Rect{0, 0, size.width, size.height}};
-  }
+  Surface& screen = screen_surface(s);
   for (const Rect& d : s.dirty) {
     // Start at the topmost window whose picture covers the whole area: nothing below it shows, so
     // neither the desktop nor the windows under it are drawn first (the saver's ticks hit this case).
@@ -92,10 +113,11 @@ void compose(State& s) {
     }
     if (!covered)
       for (int32_t y = d.top; y < d.bottom; ++y)
-        std::fill(s.screen.row(y) + d.left, s.screen.row(y) + d.right, kDesktopColour);
+        std::fill(screen.row(y) + d.left, screen.row(y) + d.right, kDesktopColour);
     for (size_t i = first; i < s.top_levels.size(); ++i) {
       Window* w = find_window(s, s.top_levels[i]);
       if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
+      if (w->handle == s.screen_window) continue;  // already in place
       Rect area = d.intersect(w->rect);
       if (area.empty()) continue;
       const Surface& src = *w->surface;
@@ -104,7 +126,7 @@ void compose(State& s) {
         if (sy < 0 || sy >= src.height) continue;
         int32_t sx = area.left - w->rect.left;
         int32_t n = std::min(area.width(), src.width - sx);
-        if (n > 0) std::memcpy(s.screen.row(y) + area.left, src.row(sy) + sx, static_cast<size_t>(n) * 4);
+        if (n > 0) std::memcpy(screen.row(y) + area.left, src.row(sy) + sx, static_cast<size_t>(n) * 4);
       }
     }
   }
@@ -113,6 +135,11 @@ void compose(State& s) {
 }  // namespace
 
 void size_surface(Surface& surface, int32_t width, int32_t height) {
+  if (!surface.owns_memory()) {
+    DamageListener* listener = surface.listener;
+    surface = Surface();
+    surface.listener = listener;
+  }
   width = std::clamp(width, 0, kMaxSurfaceSide);
   height = std::clamp(height, 0, kMaxSurfaceSide);
   try {
@@ -120,6 +147,70 @@ void size_surface(Surface& surface, int32_t width, int32_t height) {
   } catch (const std::bad_alloc&) {
     surface.resize(0, 0);
   }
+}
+
+Surface& screen_surface(State& s) {
+  backend::Display& display = *s.platform.backend.display;
+  Surface* buffer = display.screen_buffer();
+  Surface* screen = buffer;
+  if (!buffer) {
+    Size size = display.screen_size();
+    if (s.screen.width != size.width || s.screen.height != size.height || !s.screen.owns_memory())
+      s.screen.resize(size.width, size.height, kDesktopColour);
+    screen = &s.screen;
+  } else if (s.screen.pixel_count()) {
+    s.screen = Surface();  // the display keeps the screen: no second copy
+  }
+  if (screen != s.last_screen || screen->width != s.last_screen_size.width ||
+      screen->height != s.last_screen_size.height) {
+    // A new screen: all of it is composed again.
+    s.last_screen = screen;
+    s.last_screen_size = {screen->width, screen->height};
+    s.dirty = {screen->bounds()};
+  }
+  if (Window* holder = find_window(s, s.screen_window); holder && !views(*holder->surface, *screen)) {
+    if (holder->rect == screen->bounds()) {
+      view_screen(*holder, *screen);
+      invalidate_all(s, *holder);
+    } else {
+      leave_screen(s, *holder);
+    }
+  }
+  return *screen;
+}
+
+void place_surface(State& s, Window& w) {
+  Surface& screen = screen_surface(s);
+  const bool fits = w.rect == screen.bounds() && !screen.bounds().empty();
+  if (w.handle == s.screen_window) {
+    if (!fits) leave_screen(s, w);
+    return;
+  }
+  if (fits && !s.screen_window) {
+    s.screen_window = w.handle;
+    view_screen(w, screen);
+    if (w.style & WS_VISIBLE) invalidate_all(s, w);
+    return;
+  }
+  if (w.surface->width != w.rect.width() || w.surface->height != w.rect.height())
+    size_surface(*w.surface, w.rect.width(), w.rect.height());
+}
+
+void expose_screen_window(State& s, const Window& leaving, const Rect& screen_area) {
+  Window* holder = find_window(s, s.screen_window);
+  if (!holder || holder == &leaving || !(holder->style & WS_VISIBLE)) return;
+  const auto at = [&](uint16_t h) { return std::find(s.top_levels.begin(), s.top_levels.end(), h); };
+  if (at(leaving.handle) < at(holder->handle)) return;  // it lay under the full-screen window
+  expose_window(s, *holder, screen_area);
+}
+
+void expose_window(State& s, Window& w, const Rect& screen_area) {
+  Rect area = screen_area.intersect(w.rect).offset(-w.rect.left, -w.rect.top);
+  if (area.empty()) return;
+  const Rect client = client_in_window(w);
+  if (client.intersect(area) != area) w.nc_pending = true;
+  Rect local = area.intersect(client).offset(-client.left, -client.top);
+  if (!local.empty()) invalidate(s, w, &local, true);
 }
 
 void WindowDamage::damaged(const Rect& area) {
@@ -160,7 +251,7 @@ void idle(State& s) {
   compose(s);
   std::vector<Rect> dirty;
   dirty.swap(s.dirty);
-  s.platform.backend.display->present(s.screen, dirty);
+  s.platform.backend.display->present(*s.last_screen, dirty);
 }
 
 }  // namespace platform::user

@@ -97,14 +97,27 @@ Rect ancestors_clip(State& s, const Window& w, Rect area) {
 
 }  // namespace
 
+namespace {
+
+// A hidden window that draws straight into the screen draws nothing, as in Windows: it repaints
+// when shown.
+bool drawing_hidden_on_screen(State& s, const Window& w) {
+  Window* top = top_level_of(s, const_cast<Window&>(w));
+  return top && top->handle == s.screen_window && !(top->style & WS_VISIBLE);
+}
+
+}  // namespace
+
 Rect client_clip_on_surface(State& s, const Window& w) {
   if (is_child(w) && !really_visible(s, w)) return {};
+  if (drawing_hidden_on_screen(s, w)) return {};
   Point p = window_origin_on_surface(s, w);
   return ancestors_clip(s, w, client_in_window(w).offset(p.x, p.y));
 }
 
 Rect window_clip_on_surface(State& s, const Window& w) {
   if (is_child(w) && !really_visible(s, w)) return {};
+  if (drawing_hidden_on_screen(s, w)) return {};
   Point p = window_origin_on_surface(s, w);
   return ancestors_clip(s, w, Rect{0, 0, w.rect.width(), w.rect.height()}.offset(p.x, p.y));
 }

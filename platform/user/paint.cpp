@@ -248,10 +248,8 @@ void WINAPI EndPaint(HWND window, const PAINTSTRUCT FAR* paint) {
 HDC WINAPI GetDC(HWND window) {
   State& s = state();
   if (!window) {
-    Size size = s.platform.backend.display->screen_size();
-    if (s.screen.width != size.width || s.screen.height != size.height)
-      s.screen.resize(size.width, size.height);
-    HDC dc = gdi::create_surface_dc(&s.screen, {0, 0}, s.screen.bounds());
+    Surface& screen = screen_surface(s);
+    HDC dc = gdi::create_surface_dc(&screen, {0, 0}, screen.bounds());
     if (dc) s.dcs.push_back({0, dc, DcKind::Client, {}});
     return dc;
   }

@@ -166,6 +166,92 @@ TEST(Compositor, HidingAWindowShowsWhatIsBelow) {
   EXPECT_EQ(t.display->presents[0], (std::vector<Rect>{{100, 100, 150, 150}}));
 }
 
+TEST(Compositor, TheFullScreenWindowDrawsStraightIntoTheDisplaysBuffer) {
+  TestPlatform t;
+  Surface buffer(640, 480, 0x123456);
+  t.display->buffer = &buffer;
+  Recorder rec;
+  HWND saver = make_with_brush(HBRUSH(GetStockObject(BLACK_BRUSH)), WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
+  HWND dialog = make_with_brush(HBRUSH(GetStockObject(WHITE_BRUSH)), WS_POPUP | WS_VISIBLE, 200, 100, 50, 40);
+  testing::pump();
+  EXPECT_EQ(buffer.at(10, 10), 0x000000u);
+  EXPECT_EQ(buffer.at(210, 110), 0xFFFFFFu) << "the dialog composed over it";
+
+  HDC dc = GetDC(saver);
+  RECT r{0, 0, 300, 5};
+  FillRect(dc, &r, HBRUSH(GetStockObject(GRAY_BRUSH)));
+  ReleaseDC(saver, dc);
+  EXPECT_EQ(buffer.at(10, 2), 0x808080u) << "drawn in place, before any compose";
+  dc = GetDC(dialog);
+  FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(dialog, dc);
+  EXPECT_EQ(buffer.at(210, 102), 0xFFFFFFu) << "the dialog's own surface, not yet composed";
+  t.display->presents.clear();
+  testing::pump();
+  EXPECT_EQ(buffer.at(210, 102), 0x000000u);
+  ASSERT_EQ(t.display->presents.size(), 1u);
+  for (const Rect& d : t.display->presents[0]) EXPECT_LE(d.bottom, 105) << "only what was drawn";
+  DestroyWindow(dialog);
+  DestroyWindow(saver);
+}
+
+TEST(Compositor, WhatAWindowUncoversTheFullScreenWindowRepaints) {
+  struct Row {
+    const char* name;
+    std::function<void(HWND)> act;
+    RECT repainted;  // the full-screen window's rcPaint
+  };
+  const Row rows[] = {
+      {"hidden", [](HWND w) { ShowWindow(w, SW_HIDE); }, {100, 100, 150, 140}},
+      {"destroyed", [](HWND w) { DestroyWindow(w); }, {100, 100, 150, 140}},
+      {"moved", [](HWND w) { MoveWindow(w, 300, 100, 50, 40, TRUE); }, {100, 100, 150, 140}},
+      {"lowered",
+       [](HWND w) { SetWindowPos(w, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+       {100, 100, 150, 140}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPlatform t;
+    Recorder rec;
+    HWND saver = make_with_brush(HBRUSH(GetStockObject(BLACK_BRUSH)), WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
+    HWND over = make_with_brush(HBRUSH(GetStockObject(WHITE_BRUSH)), WS_POPUP | WS_VISIBLE, 100, 100, 50, 40);
+    testing::pump();
+    ASSERT_EQ(t.display->pixel(120, 120), 0xFFFFFFu);
+    rec.answers[{saver.value, WM_PAINT}] = [&](HWND w, WPARAM, LPARAM) -> LRESULT {
+      PAINTSTRUCT ps;
+      BeginPaint(w, &ps);
+      EXPECT_EQ(ps.rcPaint.left, row.repainted.left);
+      EXPECT_EQ(ps.rcPaint.top, row.repainted.top);
+      EXPECT_EQ(ps.rcPaint.right, row.repainted.right);
+      EXPECT_EQ(ps.rcPaint.bottom, row.repainted.bottom);
+      EndPaint(w, &ps);
+      return 0;
+    };
+    rec.clear();
+    row.act(over);
+    testing::pump();
+    EXPECT_EQ(t.display->pixel(120, 120), 0x000000u);
+    EXPECT_EQ(
+        rec.sequence({WM_PAINT, WM_ERASEBKGND}),
+        (std::vector<std::pair<uint16_t, UINT>>{{saver.value, WM_PAINT}, {saver.value, WM_ERASEBKGND}}));
+  }
+}
+
+TEST(Compositor, AFullScreenWindowThatShrinksKeepsAPictureOfItsOwn) {
+  TestPlatform t;
+  Recorder rec;
+  HWND w = make_with_brush(HBRUSH(GetStockObject(WHITE_BRUSH)), WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
+  testing::pump();
+  MoveWindow(w, 10, 10, 100, 80, TRUE);
+  testing::pump();
+  EXPECT_EQ(t.display->pixel(50, 50), 0xFFFFFFu);
+  EXPECT_EQ(t.display->pixel(300, 300), 0x008080u) << "the desktop shows where it was";
+  // It draws on its own surface now: the screen changes only when it is composed.
+  MoveWindow(w, 0, 0, 640, 480, TRUE);
+  testing::pump();
+  EXPECT_EQ(t.display->pixel(300, 300), 0xFFFFFFu);
+}
+
 TEST(Paint, ValidateRectRemovesWhatItCovers) {
   struct Row {
     const char* name;

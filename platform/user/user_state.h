@@ -79,7 +79,10 @@ struct State {
 
   // Painting and the compositor.
   std::vector<WindowDc> dcs;
-  Surface screen;
+  Surface screen;                        // the composed screen, when the display keeps none of its own
+  uint16_t screen_window = 0;            // the top-level window that draws straight into the screen
+  const Surface* last_screen = nullptr;  // the screen last composed, and its size
+  Size last_screen_size;
   std::vector<Rect> dirty;  // screen coordinates
   bool windows_changed = false;
 

@@ -78,6 +78,7 @@ void destroy_tree(State& s, uint16_t handle, bool hide_first) {
       }
     } else {
       window_layout_changed(s, *w);
+      expose_screen_window(s, *w, w->rect);
       s.windows_changed = true;
     }
     s.cursor_check_pending = true;
@@ -108,6 +109,7 @@ void destroy_tree(State& s, uint16_t handle, bool hide_first) {
     s.platform.trace.event("window-destroyed").num("window", handle).text("class", w->window_class->name);
   }
   unlink(s, *w);
+  if (s.screen_window == handle) s.screen_window = 0;
   if (w->system_menu) s.menus.remove(w->system_menu);
   w->window_class->windows--;
   if (s.focus == handle) s.focus = 0;
@@ -152,10 +154,10 @@ HWND create_window(State& s, DWORD ex_style, LPCSTR class_name, LPCSTR title, DW
     parent_window->children.push_back(handle);
   } else {
     w.surface = std::make_unique<Surface>();
-    size_surface(*w.surface, w.rect.width(), w.rect.height());
     w.damage.state = &s;
     w.damage.window = handle;
     w.surface->listener = &w.damage;
+    place_surface(s, w);
     s.top_levels.push_back(handle);
     bring_to_top(s, handle);
   }

@@ -104,6 +104,19 @@ void draw_non_client(State& s, Window& w);
 // allocated leaves the surface empty rather than failing the call.
 constexpr int32_t kMaxSurfaceSide = 8192;
 void size_surface(Surface& surface, int32_t width, int32_t height);
+// The surface that is presented: the display's buffer when it offers one, else the platform's own,
+// of the screen's size. A new one (the display's size changed) is composed whole, and the window
+// that drew into the old one views the new one or takes a surface of its own.
+Surface& screen_surface(State& s);
+// Gives a top-level window the surface its rectangle calls for: the screen itself for the one
+// window that covers exactly the screen, otherwise a surface of its own of its size (its old
+// content is not kept).
+void place_surface(State& s, Window& w);
+// `leaving` no longer shows over `screen_area` (hidden, moved, destroyed, lowered): the full-screen
+// window, where it lay under it, repaints there.
+void expose_screen_window(State& s, const Window& leaving, const Rect& screen_area);
+// Adds the screen area to `w`'s update area (erased), and its non-client area where it is hit.
+void expose_window(State& s, Window& w, const Rect& screen_area);
 
 void add_dirty(State& s, const Rect& screen_area);
 // A visible top-level window's whole area changed on screen (shown, hidden, moved, z-order).

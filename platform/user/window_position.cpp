@@ -67,6 +67,7 @@ void hide_window(State& s, Window& w) {
     if (is_within(s, s.focus, handle)) set_focus(s, cur->parent);
   } else {
     window_layout_changed(s, *cur);
+    expose_screen_window(s, *cur, cur->rect);
     s.windows_changed = true;
     if (s.active == handle) activate_another(s, handle);
   }
@@ -84,9 +85,15 @@ void set_window_rect(State& s, Window& w, const Rect& rect) {
     retarget_dcs(s, w);
     if (w.style & WS_VISIBLE) invalidate_all(s, w);
   } else {
-    if (w.style & WS_VISIBLE) window_layout_changed(s, w);
+    if (w.style & WS_VISIBLE) {
+      window_layout_changed(s, w);
+      if (rect.intersect(old) != old) expose_screen_window(s, w, old);
+    }
     w.rect = rect;
-    if (sized) resize_surface(*w.surface, rect.width(), rect.height());
+    if (s.screen_window == handle || rect == screen_surface(s).bounds())
+      place_surface(s, w);
+    else if (sized)
+      resize_surface(*w.surface, rect.width(), rect.height());
     retarget_dcs(s, w);
     if (sized) invalidate_all(s, w);
     if (w.style & WS_VISIBLE) window_layout_changed(s, w);

@@ -10,14 +10,15 @@ Size HeadlessDisplay::screen_size() const {
   return m_machine->screen;
 }
 
-// Copies only the dirty areas, as a real display would show them: what was never presented stays
-// as it was, so a snapshot also catches a missing present.
+// The platform composes straight into the framebuffer (the screen buffer). A screen kept elsewhere
+// has only its dirty areas copied, as a real display would show them: what was never presented
+// stays as it was.
 void HeadlessDisplay::present(const Surface& screen, std::span<const Rect> dirty) {
   Surface& fb = m_machine->framebuffer;
-  NativePixels native{fb.row(0), static_cast<size_t>(fb.stride()), {fb.width, fb.height}};
-  Rect limit = screen.bounds().intersect({0, 0, m_machine->screen.width, m_machine->screen.height});
-  for (const Rect& area : dirty) enlarge_nearest(screen, area.intersect(limit), m_machine->scale, native);
   ++m_machine->presents;
+  if (&screen == &fb) return;
+  Rect limit = screen.bounds().intersect({0, 0, m_machine->screen.width, m_machine->screen.height});
+  for (const Rect& area : dirty) enlarge_nearest(screen, area.intersect(limit), m_machine->scale, fb);
 }
 
 void HeadlessDisplay::sync_windows(std::span<const TopLevel> windows) {

@@ -33,6 +33,9 @@ class HeadlessDisplay : public Display {
   explicit HeadlessDisplay(std::shared_ptr<Machine> machine) : m_machine(std::move(machine)) {}
   Size screen_size() const override;
   void present(const Surface& screen, std::span<const Rect> dirty) override;
+  // At scale 1 the platform composes straight into the framebuffer; enlarged, it keeps the small
+  // logical screen itself and present() enlarges it into the framebuffer.
+  Surface* screen_buffer() override { return m_machine->scale == 1 ? &m_machine->framebuffer : nullptr; }
   void sync_windows(std::span<const TopLevel> windows) override;
   void set_pointer_visible(bool visible) override;
   void warp_pointer(Point p) override;
