@@ -257,6 +257,31 @@ TEST_F(X11Backend, PresentShowsTheDirtyAreasOnEveryKindOfServer) {
   }
 }
 
+// One buffer: at scale 1 the display hands out its image as the screen, and a present of what was
+// composed into it shows without a copy; enlarged, the platform keeps its own smaller screen.
+TEST_F(X11Backend, TheImageIsTheScreenAtScaleOne) {
+  start();
+  Surface* buffer = display().screen_buffer();
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->width, 640);
+  EXPECT_EQ(buffer->height, 480);
+  TopLevel saver[] = {top(3, {0, 0, 640, 480}, TopLevelKind::Fullscreen)};
+  display().sync_windows(saver);
+  for (int32_t y = 0; y < 480; ++y) std::fill(buffer->row(y), buffer->row(y) + 640, 0x00FF00);
+  Rect all[] = {buffer->bounds()};
+  display().present(*buffer, all);
+  EXPECT_EQ(pixel_becomes(600, 400, 0x00FF00), 0x00FF00u);
+  // Asked for again (the next compose), it waits for the server to have read it: still the same.
+  EXPECT_EQ(display().screen_buffer(), buffer);
+
+  TearDown();
+  m_peer = nullptr;
+  X11Options scaled;
+  scaled.scale = {false, 2};
+  start("640x480x24", {}, scaled);
+  EXPECT_EQ(display().screen_buffer(), nullptr);
+}
+
 // --scale 2: the platform's screen is half the display each way, and each of its pixels shows as a
 // block of 2x2 native pixels, crisp.
 TEST_F(X11Backend, AScaledScreenIsShownEnlargedPixelForPixel) {

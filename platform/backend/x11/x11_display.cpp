@@ -137,6 +137,12 @@ void Connection::put_whole(NativeWindow& w) {
   put_areas(w, std::span<const Rect>(&w.place, 1));
 }
 
+void Connection::refresh_image() {
+  if (!image_stale) return;
+  image_stale = false;
+  image.create(dpy, visual, depth, {screen.width * scale, screen.height * scale}, plain_images);
+}
+
 Point Connection::to_screen(const NativeWindow& w, int x, int y, int x_root, int y_root) const {
   if (w.saver) {
     return {w.place.left + floor_div(x - w.origin.x, scale), w.place.top + floor_div(y - w.origin.y, scale)};
@@ -281,8 +287,23 @@ void X11Display::destroy(NativeWindow& w) {
   XDestroyWindow(c.dpy, w.xid);
 }
 
+// One buffer: at scale 1, in the platform's pixel format, the composed screen is the image that is
+// put (no copy of it). Asked for before the platform composes, so that it waits for the server to
+// finish reading it first.
+Surface* X11Display::screen_buffer() {
+  Connection& c = *m_c;
+  if (c.scale != 1) return nullptr;
+  c.refresh_image();
+  Surface* view = c.image.view();
+  if (!view) return nullptr;
+  if (c.image.puts_pending()) c.image.wait_for_puts();
+  c.image_handed_out = true;
+  return view;
+}
+
 void X11Display::present(const Surface& screen, std::span<const Rect> dirty) {
   Connection& c = *m_c;
+  c.refresh_image();
   c.last_screen = &screen;
   // The server may still be reading the image for an earlier put: wait only then.
   if (c.image.puts_pending()) c.image.wait_for_puts();

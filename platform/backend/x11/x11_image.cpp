@@ -77,6 +77,7 @@ void Image::destroy() {
   m_shm_attached = false;
   m_pending = 0;
   m_plain_pixels.clear();
+  m_view = Surface();
   m_size = {};
 }
 
@@ -132,6 +133,9 @@ bool Image::create(::Display* dpy, Visual* visual, int depth, Size size, bool pl
              m_image->green_mask == 0xFF00 && m_image->blue_mask == 0xFF &&
              m_image->byte_order == (ImageByteOrder(dpy));
   m_direct = m_direct && m_image->byte_order == LSBFirst;
+  if (m_direct)
+    m_view = Surface::view(reinterpret_cast<uint32_t*>(m_image->data), size.width, size.height,
+                           m_image->bytes_per_line / 4);
   return true;
 }
 
@@ -144,10 +148,10 @@ void Image::copy_from(const Surface& screen, const Rect& area, int scale) {
   r = r.intersect({0, 0, m_size.width / scale, m_size.height / scale});
   if (r.empty()) return;
   if (m_direct) {
-    // The platform's own pixel format: rows copied, or enlarged pixel for pixel.
-    NativePixels native{reinterpret_cast<uint32_t*>(m_image->data),
-                        static_cast<size_t>(m_image->bytes_per_line) / 4, m_size};
-    enlarge_nearest(screen, r, scale, native);
+    // The platform's own pixel format: rows copied, or enlarged pixel for pixel. Nothing to copy
+    // when the platform composed into the image itself (screen_view).
+    if (screen.row(0) == reinterpret_cast<const uint32_t*>(m_image->data)) return;
+    enlarge_nearest(screen, r, scale, m_view);
     return;
   }
   // Any other visual (16-bit colour, another channel order): pixel by pixel.
