@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <X11/Xatom.h>
+#include <X11/cursorfont.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,6 +109,12 @@ Connection::~Connection() {
   XCloseDisplay(dpy);
 }
 
+Cursor Connection::cursor(bool visible) {
+  if (!visible) return blank_cursor;
+  if (!arrow_cursor) arrow_cursor = XCreateFontCursor(dpy, XC_left_ptr);
+  return arrow_cursor;
+}
+
 NativeWindow* Connection::find(uint16_t id) {
   for (NativeWindow& w : windows) {
     if (w.id == id) return &w;
@@ -165,8 +172,7 @@ bool Connection::take_grabs() {
   if (!pointer_grabbed) {
     pointer_grabbed =
         XGrabPointer(dpy, saver->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                     GrabModeAsync, GrabModeAsync, None, pointer_visible ? arrow_cursor : blank_cursor,
-                     CurrentTime) == GrabSuccess;
+                     GrabModeAsync, GrabModeAsync, None, cursor(pointer_visible), CurrentTime) == GrabSuccess;
   }
   if (keyboard_grabbed && pointer_grabbed) return true;
   next_grab_try = monotonic_ms() + kGrabRetryMs;
@@ -198,7 +204,7 @@ NativeWindow make_saver_window(Connection& c, const TopLevel& t) {
   a.background_pixel = BlackPixel(c.dpy, c.screen_number);  // black where the screen is not shown
   a.override_redirect = c.fullscreen ? True : False;
   a.event_mask = kInputMask | kWindowMask;
-  a.cursor = c.pointer_visible ? c.arrow_cursor : c.blank_cursor;
+  a.cursor = c.cursor(c.pointer_visible);
   w.xid = XCreateWindow(c.dpy, c.root, area.left, area.top, static_cast<unsigned>(std::max(area.width(), 1)),
                         static_cast<unsigned>(std::max(area.height(), 1)), 0, c.depth, InputOutput, c.visual,
                         CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
@@ -236,7 +242,7 @@ NativeWindow X11Display::create(const TopLevel& t, bool saver) {
       c.screen_on_root.x + t.rect.left * c.scale, c.screen_on_root.y + t.rect.top * c.scale);
   XSetWindowAttributes a{};
   a.event_mask = kInputMask | kWindowMask;
-  a.cursor = c.pointer_visible ? c.arrow_cursor : c.blank_cursor;
+  a.cursor = c.cursor(c.pointer_visible);
   a.bit_gravity = NorthWestGravity;
   w.xid = XCreateWindow(c.dpy, c.root, root_rect.left, root_rect.top,
                         static_cast<unsigned>(root_rect.width()), static_cast<unsigned>(root_rect.height()),
@@ -351,7 +357,7 @@ void X11Display::set_pointer_visible(bool visible) {
   Connection& c = *m_c;
   if (c.mode == Mode::Hack) return;  // the pointer is not ours there
   c.pointer_visible = visible;
-  Cursor cursor = visible ? c.arrow_cursor : c.blank_cursor;
+  Cursor cursor = c.cursor(visible);
   for (NativeWindow& w : c.windows) XDefineCursor(c.dpy, w.xid, cursor);
   if (c.pointer_grabbed)
     XChangeActivePointerGrab(c.dpy, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, cursor,

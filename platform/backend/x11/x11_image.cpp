@@ -98,8 +98,8 @@ bool Image::create(::Display* dpy, Visual* visual, int depth, Size size, bool pl
         if (at != reinterpret_cast<void*>(-1)) {
           m_shm.shmaddr = m_image->data = static_cast<char*>(at);
           m_shm.readOnly = True;
-          // A remote server cannot attach our memory: it answers with an error, caught here.
-          XSync(dpy, False);
+          // A remote server cannot attach our memory: it answers with an error, caught here (the
+          // default handler has already let any earlier error pass).
           g_attach_error = 0;
           auto previous = XSetErrorHandler(catch_attach_error);
           bool attached = XShmAttach(dpy, &m_shm);
@@ -125,10 +125,8 @@ bool Image::create(::Display* dpy, Visual* visual, int depth, Size size, bool pl
     if (!m_image) return false;
     m_plain_pixels.assign(static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(size.height), 0);
     m_image->data = m_plain_pixels.data();
-  } else {
-    std::memset(m_image->data, 0,
-                static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(size.height));
   }
+  // A new segment is zero-filled by the kernel, and left untouched until the platform composes.
   m_direct = m_image->bits_per_pixel == 32 && m_image->red_mask == 0xFF0000 &&
              m_image->green_mask == 0xFF00 && m_image->blue_mask == 0xFF &&
              m_image->byte_order == (ImageByteOrder(dpy));

@@ -105,8 +105,9 @@ struct Connection {
   int depth = 0;
   Atoms atoms;
   GC gc = nullptr;
-  Cursor blank_cursor = 0;  // the hidden pointer
-  Cursor arrow_cursor = 0;
+  Cursor blank_cursor = 0;      // the hidden pointer
+  Cursor arrow_cursor = 0;      // made when first shown (loading the theme's pointer costs at start)
+  Cursor cursor(bool visible);  // the pointer to show: the arrow, or none
 
   Mode mode = Mode::Desktop;
   bool fullscreen = true;  // saver mode covers every monitor; false: --window
