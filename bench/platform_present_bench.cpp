@@ -1,4 +1,4 @@
-// What showing a frame costs the sdl backend under Xvfb at 1920x1080: a saver tick (the logo's
+// What showing a frame costs the x11 backend under Xvfb at 1920x1080: a saver tick (the logo's
 // rectangle and two trail strips) against the whole screen, side by side. A tick must cost its
 // rectangles, not the screen.
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/x11/x11_backend.h"
 #include "tests/host_process.h"
 
 namespace {
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   Screen screen;
   std::string error;
-  screen.backend = platform::backend::make_sdl_backend({}, &error);
+  screen.backend = platform::backend::make_x11_backend({}, &error);
   if (!screen.backend) {
     std::fprintf(stderr, "platform_present_bench: %s\n", error.c_str());
     return 1;

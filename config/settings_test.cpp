@@ -70,13 +70,20 @@ TEST_F(Settings, IntegersAreWrittenAsUnsigned16BitText) {
   const Row rows[] = {{0, "0"}, {static_cast<WORD>(-3), "65533"}, {65535, "65535"}, {50, "50"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
-    WriteSettingInt(AppName, "Gravity", row.value);
+    EXPECT_TRUE(WriteSettingInt(AppName, "Gravity", row.value));
     char text[16];
     GetPrivateProfileString(AppName, "Gravity", "", text, sizeof text, "control.ini");
     EXPECT_STREQ(text, row.text);
   }
   EXPECT_NE(ReadFile(ControlIni()).find("[ScreenSaver.Wavelark]"), std::string::npos)
       << "the write made the file";
+}
+
+TEST_F(Settings, AFailedWriteIsReportedToTheCaller) {
+  WriteFile(ControlIni(), "[ScreenSaver.Wavelark]\r\nSpeed=20\r\n");
+  std::filesystem::permissions(ControlIni(), std::filesystem::perms(0444));
+  EXPECT_FALSE(WriteSettingInt(AppName, "Speed", 30));
+  EXPECT_EQ(ReadFile(ControlIni()), "[ScreenSaver.Wavelark]\r\nSpeed=20\r\n");
 }
 
 TEST_F(Settings, NegativeGravitySurvivesTheFile) {

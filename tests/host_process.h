@@ -207,9 +207,9 @@ inline bool on_path(const std::string& program) {
 // this object. display() is empty when it did not start.
 class Xvfb {
  public:
-  explicit Xvfb(const std::string& screen)
-      : m_server("/usr/bin/env", {"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"},
-                 RunOptions{{}, "", 24 * 3600 * 1000}) {
+  // `extra`: more of Xvfb's options, e.g. {"-extension", "MIT-SHM"} for a server without it.
+  explicit Xvfb(const std::string& screen, const std::vector<std::string>& extra = {})
+      : m_server("/usr/bin/env", server_args(screen, extra), RunOptions{{}, "", 24 * 3600 * 1000}) {
     if (m_server.wait_for_output("\n", 20000)) {
       std::string out = m_server.out();
       m_display = ":" + out.substr(0, out.find('\n'));
@@ -218,6 +218,12 @@ class Xvfb {
   const std::string& display() const { return m_display; }
 
  private:
+  static std::vector<std::string> server_args(const std::string& screen,
+                                              const std::vector<std::string>& extra) {
+    std::vector<std::string> a{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  }
   Child m_server;
   std::string m_display;
 };

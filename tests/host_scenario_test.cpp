@@ -76,12 +76,26 @@ TEST(HostStart, FailuresBeforeTheSaverRunsAreClearErrors) {
   EXPECT_EQ(drive.exit_code, 1);
   EXPECT_NE(drive.err.find("cannot create the drive directory"), std::string::npos) << drive.err;
 
-  RunOptions no_display;
-  no_display.env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + dir.path()};
-  RunResult sdl = larksav_test::run(larksav_program(), {"--drive-c", dir.file("c"), "/s"}, no_display);
-  EXPECT_EQ(sdl.exit_code, 1);
-  EXPECT_NE(sdl.err.find("larksav: no display (set DISPLAY or use --headless)"), std::string::npos)
-      << sdl.err;
+  // Without a display both run modes end at once with exit code 3 and a message naming what is
+  // wrong, never running invisibly.
+  struct Row {
+    const char* name;
+    std::string display;  // "DISPLAY" alone: unset
+    std::string said;
+  } rows[] = {
+      {"no DISPLAY", "DISPLAY", "larksav: no display: DISPLAY is not set (set it, or use --headless)"},
+      {"a display that cannot be opened", "DISPLAY=:4093", "larksav: cannot open display \":4093\""},
+  };
+  for (const Row& row : rows) {
+    for (const char* mode : {"/s", "/c"}) {
+      SCOPED_TRACE(std::string(row.name) + " " + mode);
+      RunOptions o;
+      o.env = {row.display, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR=" + dir.path()};
+      RunResult r = larksav_test::run(larksav_program(), {"--drive-c", dir.file("c"), mode}, o);
+      EXPECT_EQ(r.exit_code, 3);
+      EXPECT_NE(r.err.find(row.said), std::string::npos) << r.err;
+    }
+  }
 }
 
 // The saver gets the words after the options joined by single blanks, exactly: only "/s", "-s" and

@@ -6,7 +6,12 @@ add_dependencies(host_scenario_test larksav)
 
 # The end-to-end tests drive real X servers and time out on waits: they run one at a time, not beside
 # the rest of a parallel ctest run.
-larksav_add_test(e2e_sdl_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_sdl_test.cpp
+larksav_add_test(e2e_x11_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_x11_test.cpp
   PROPERTIES RUN_SERIAL TRUE)
-add_dependencies(e2e_sdl_test larksav)
+add_dependencies(e2e_x11_test larksav)
+
+larksav_add_test(host_run_options_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/host_run_options_test.cpp
+  LIBS PkgConfig::PNG)
+add_dependencies(host_run_options_test larksav)

@@ -19,11 +19,12 @@ set(_layering_rows
   "larksav_gdi|platform/user/user_state.h|refused"
   "larksav_mmsystem|platform/user/user_state.h|refused"
   "larksav_user|platform/core/platform.h|allowed"
-  "larksav_user|platform/backend/sdl/sdl_backend.h|refused"
+  "larksav_user|platform/backend/x11/x11_backend.h|refused"
   "larksav_user|platform/backend/headless/headless_backend.h|refused"
   "larksav_user|platform/mmsystem/mm_state.h|refused"
   "larksav_backend_sdl|platform/user/user_state.h|refused"
-  "larksav_backend_headless|platform/backend/sdl/sdl_backend.h|refused")
+  "larksav_backend_headless|platform/backend/x11/x11_backend.h|refused"
+  "larksav_backend_x11|platform/user/user_state.h|refused")
 foreach(row ${_layering_rows})
   string(REPLACE "|" ";" fields "${row}")
   list(GET fields 0 library)

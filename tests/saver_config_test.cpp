@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "tests/saver_scenario_support.h"
 
@@ -79,6 +80,53 @@ TEST_F(SaverConfig, ProtectionCheckBoxEnablesSetPasswordAndCancelKeepsTheFile) {
   EXPECT_NE(enables.back().find("enabled=1"), std::string::npos) << "Set Password follows the check box";
   EXPECT_NE(Get("control.ini").find("PWProtected=0"), std::string::npos);
   EXPECT_TRUE(Writes(r).empty());
+}
+
+TEST_F(SaverConfig, AFailedWriteIsReportedAndTheDialogStaysOpen) {
+  // control.ini cannot be written in either of these ways; Alt+P ticks "Password Protected", OK
+  // must not end the dialog as if protection were now on.
+  struct Row {
+    const char* name;
+    std::function<void()> make_unwritable;
+  };
+  const Row rows[] = {
+      {"a read-only control.ini",
+       [&] {
+         Ini("PWProtected=0\r\n");
+         fs::permissions(Windows() / "control.ini", fs::perms(0444));
+       }},
+      {"a directory where control.ini would be", [&] { fs::create_directory(Windows() / "control.ini"); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::error_code ec;
+    fs::remove_all(Windows() / "control.ini", ec);
+    row.make_unwritable();
+    const std::string before = fs::is_regular_file(Windows() / "control.ini") ? Get("control.ini") : "";
+    RunResult r =
+        Run("wait 100\nkey Alt+p\nkey Enter\nwait 100\nkey Enter\nwait 100\nkey Escape\nwait 100\n", "/c");
+    std::vector<std::string> boxes = r.With("msgbox-shown");
+    ASSERT_EQ(boxes.size(), 1u) << r.Text();
+    EXPECT_NE(
+        boxes[0].find("caption=\"Wavelark Screen Saver v1.0\" text=\"The settings could not be saved to "
+                      "control.ini.\" style=0x10"),
+        std::string::npos)
+        << boxes[0];
+    // The box comes and goes while the dialog is up, with the box still ticked; only Escape ends it.
+    const std::string text = r.Text();
+    const size_t shown = text.find("msgbox-shown"), closed = text.find("msgbox-closed"),
+                 ended = text.find("dialog-ended");
+    ASSERT_NE(ended, std::string::npos) << text;
+    EXPECT_LT(shown, closed);
+    EXPECT_LT(closed, ended) << "the dialog stayed up after the box";
+    EXPECT_EQ(r.With("dialog-ended").size(), 1u);
+    EXPECT_NE(r.With("dialog-ended")[0].find("result=0"), std::string::npos) << "ended by Cancel, not OK";
+    EXPECT_EQ(r.With("id=108 check=0").size(), 0u) << "what the user chose stays";
+    EXPECT_TRUE(Writes(r).empty()) << "no write is reported as done";
+    if (!before.empty()) {
+      EXPECT_EQ(Get("control.ini"), before);
+    }
+  }
 }
 
 TEST_F(SaverConfig, TheLogoIsStretchedIntoItsFrame) {

@@ -52,7 +52,7 @@ int run_command(const Command& c, std::ostream& out, std::ostream& err) {
     for (auto problem :
          {profile::check_section(c.section), profile::check_key(*c.key), profile::check_value(*c.value)})
       if (problem) return usage_error(err, "cannot write this: " + *problem);
-    profile::Result<void> done = profile::write_value(c.file, c.section, *c.key, *c.value);
+    platform::Result<void> done = profile::write_value(c.file, c.section, *c.key, *c.value);
     if (!done) {
       err << "larksav-ini: cannot write " << done.error() << "\n";
       return kFailed;
@@ -60,7 +60,7 @@ int run_command(const Command& c, std::ostream& out, std::ostream& err) {
     return kOk;
   }
   // A file that cannot be read is said so, never taken for one without the entry.
-  profile::Result<platform::kernel::ProfileText> text = profile::read(c.file);
+  platform::Result<platform::kernel::ProfileText> text = profile::read(c.file);
   if (!text) {
     err << "larksav-ini: cannot read " << text.error() << "\n";
     return kFailed;
@@ -92,7 +92,7 @@ int run_command(const Command& c, std::ostream& out, std::ostream& err) {
     err << "larksav-ini: no " << (c.key ? "key " + *c.key + " in " : std::string()) << where() << "\n";
     return kFailed;
   }
-  profile::Result<void> done =
+  platform::Result<void> done =
       c.key ? profile::delete_key(c.file, c.section, *c.key) : profile::delete_section(c.file, c.section);
   if (!done) {
     err << "larksav-ini: cannot write " << done.error() << "\n";

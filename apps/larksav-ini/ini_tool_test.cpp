@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/kernel/core_test_support.h"
+
 namespace larksav::ini_tool {
 namespace {
 
@@ -93,6 +95,61 @@ TEST_F(IniTool, UsageErrorsExitWithTwo) {
   EXPECT_EQ(run({"--drive-c"}, {}, out, err), 2);
   EXPECT_EQ(run({"get", "control.ini", "S", "K"}, {}, out, err), 2) << "no drive C: at all";
   EXPECT_FALSE(fs::exists(m_root / "WINDOWS" / "control.ini"));
+}
+
+TEST_F(IniTool, ErrorsNameTheFileAndTheCause) {
+  const fs::path windows = m_root / "WINDOWS";
+  fs::create_directories(windows / "dir.ini");
+  std::ofstream(windows / "ro.ini", std::ios::binary) << "[S]\r\nK=1\r\n";
+  fs::permissions(windows / "ro.ini", fs::perms(0444));
+  std::ofstream(windows / "big.ini", std::ios::binary) << "[S]\r\n";
+  fs::resize_file(windows / "big.ini", (size_t(16) << 20) + 1);
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"read-only",
+       {"set", "ro.ini", "S", "K", "2"},
+       "cannot write " + (windows / "ro.ini").string() + ": read-only"},
+      {"read-only, delete",
+       {"delete", "ro.ini", "S", "K"},
+       "cannot write " + (windows / "ro.ini").string() + ": read-only"},
+      {"a directory, set",
+       {"set", "dir.ini", "S", "K", "2"},
+       "cannot write " + (windows / "dir.ini").string() + ": is a directory"},
+      {"a directory, get",
+       {"get", "dir.ini", "S", "K"},
+       "cannot read " + (windows / "dir.ini").string() + ": is a directory"},
+      {"too large",
+       {"getint", "big.ini", "S", "K"},
+       "cannot read " + (windows / "big.ini").string() + ": too large (more than 16 MiB)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Result got = run_tool(r.args);
+    EXPECT_EQ(got.code, 1);
+    EXPECT_EQ(got.err, "larksav-ini: " + r.err + "\n");
+  }
+  std::ifstream in(windows / "ro.ini", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "[S]\r\nK=1\r\n");
+}
+
+TEST_F(IniTool, AnUnreadableFileIsNoMissingKey) {
+  const fs::path file = m_root / "WINDOWS" / "control.ini";
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << "[S]\r\nK=1\r\n";
+  fs::permissions(file, fs::perms(0000));
+  platform::kernel::testing::give_to_plain_user(m_root);
+  platform::kernel::testing::give_to_plain_user(m_root / "WINDOWS");
+  // The file stays root's (or, run as a plain user, the user's own with no permission at all).
+  std::string got = platform::kernel::testing::as_plain_user([&] {
+    Result r = run_tool({"get", "control.ini", "S", "K"});
+    return std::to_string(r.code) + " " + r.err;
+  });
+  EXPECT_EQ(got, "1 larksav-ini: cannot read " + file.string() + ": permission denied\n");
 }
 
 TEST_F(IniTool, DefaultDriveFollowsXdgDataHomeThenHome) {

@@ -1,8 +1,9 @@
 #pragma once
 // The backend: what the platform core asks of the machine it runs on, one interface per service
 // (display, input and clock, audio). Two backends implement them, `headless` (a screen in memory, a
-// virtual clock and a script) and `sdl` (a real display, keyboard, pointer and sound device); each
-// service also has a harmless null implementation. The core knows only this header.
+// virtual clock and a script) and `x11` (a real display, keyboard and pointer through Xlib, with
+// SDL2's sound device); each service also has a harmless null implementation. The core knows only
+// this header.
 
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,7 @@ enum class EventKind {
   PointerMove,  // pos
   ButtonDown,   // pos, button
   ButtonUp,     // pos, button
+  Wheel,        // pos, wheel
   KeyDown,      // vk (a Windows virtual key), repeat
   KeyUp,        // vk
   CloseWindow,  // window: the user asked a native window to close (its close box)
@@ -76,6 +78,7 @@ struct Event {
   Button button = Button::Left;
   uint16_t vk = 0;
   bool repeat = false;
+  int wheel = 0;  // Wheel: notches turned, positive away from the user (up)
   uint16_t window = 0;
   int code = 0;
 };

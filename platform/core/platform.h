@@ -12,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/core/display_choice.h"
 #include "platform/core/geometry.h"
 #include "platform/core/trace.h"
 
@@ -32,6 +34,16 @@ namespace mm {
 struct State;
 }
 
+// A profile entry that reads as `value` for this run, whatever the file holds (the host's settings
+// options); nothing is written. `file` is named as the caller names it (a bare name is in the
+// Windows directory); file, section and key match without regard to case.
+struct ProfileOverride {
+  std::string file;
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
 struct Config {
   std::string drive_c;      // host directory that is C:\ ; the Windows directory is C:\WINDOWS
   std::string program_dir;  // host directory of the program: LoadLibrary looks here first
@@ -39,6 +51,13 @@ struct Config {
   // A profile write reaches the disk (fsync of the file and its directory) before it counts; fuzzing,
   // which writes thousands of throw-away files a second, turns this off.
   bool durable_profile_writes = true;
+  MonitorChoice monitor;                           // which monitors the screen covers (--monitor)
+  ScaleChoice scale;                               // how much the backend enlarges the screen (--scale)
+  HackTarget hack_target = HackTarget::None;       // an XScreenSaver hack: draw into a foreign window
+  uint64_t hack_window_id = 0;                     // the window of HackTarget::WindowId
+  std::vector<ProfileOverride> profile_overrides;  // read before the files (profile_override.h)
+
+  bool hack_mode() const { return hack_target != HackTarget::None; }
 };
 
 class Platform {

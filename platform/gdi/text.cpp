@@ -117,7 +117,8 @@ Line strip_prefixes(const char* s, int n, bool prefixes) {
 }
 
 // Breaks text into lines: at CR/LF (unless single-line) and, with word breaks, between words where a
-// line would grow past `max_width`. A word longer than the line stays whole.
+// line would grow past `max_width`. A word longer than a whole line (a long path) is broken after
+// the last character that fits, one character at least.
 std::vector<Line> layout(FontFace& f, const char* s, int n, UINT format, int max_width) {
   const bool prefixes = !(format & DT_NOPREFIX), tabs = (format & DT_EXPANDTABS) != 0;
   std::vector<Line> lines;
@@ -131,6 +132,10 @@ std::vector<Line> layout(FontFace& f, const char* s, int n, UINT format, int max
       add(p, len);
       return;
     }
+    auto width_of = [&](int from, int to) {
+      Line trial = strip_prefixes(p + from, to - from, prefixes);
+      return text_width(f, trial.text.data(), static_cast<int>(trial.text.size()), tabs);
+    };
     int start = 0;
     while (true) {
       // Take words while they fit; always at least one.
@@ -138,9 +143,14 @@ std::vector<Line> layout(FontFace& f, const char* s, int n, UINT format, int max
       while (end <= len) {
         int word_end = end;
         while (word_end < len && p[word_end] != ' ') ++word_end;
-        Line trial = strip_prefixes(p + start, word_end - start, prefixes);
-        int w = text_width(f, trial.text.data(), static_cast<int>(trial.text.size()), tabs);
-        if (last_fit >= 0 && w > max_width) break;
+        int w = width_of(start, word_end);
+        if (w > max_width && last_fit >= 0) break;
+        if (w > max_width && max_width > 0) {
+          int cut = start + 1;
+          while (cut < word_end && width_of(start, cut + 1) <= max_width) ++cut;
+          last_fit = cut;
+          break;
+        }
         last_fit = word_end;
         if (word_end >= len) break;
         end = word_end + 1;

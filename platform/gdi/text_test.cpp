@@ -204,6 +204,13 @@ TEST(GdiText, DrawTextAlignsAndMeasures) {
   RECT ink = ink_box(dc, 200, 200);
   EXPECT_LE(ink.right, 80);
   EXPECT_GT(ink.bottom, 2 * tm.tmHeight);
+  // A word longer than the line (a path) is broken where it must be, every line within the width.
+  RECT path{0, 0, 80, 0};
+  int path_h =
+      DrawText(dc.dc, "C:\\WINDOWS\\SYSTEM\\PICTURES\\LARK.BMP", -1, &path, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_GE(path_h, 3 * tm.tmHeight);
+  EXPECT_LE(path.right, 80);
+  EXPECT_GT(path.right, 60) << "each line is filled before it breaks";
   SelectObject(dc.dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(f);
 }

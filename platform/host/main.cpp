@@ -10,11 +10,12 @@
 
 #include "platform/api.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/x11/x11_backend.h"
 #include "platform/core/platform.h"
 #include "platform/host/host_options.h"
 #include "platform/host/instance_lock.h"
 #include "platform/host/module_report.h"
+#include "platform/host/program_files.h"
 #include "platform/host/windows_directory.h"
 #include "platform/kernel/modules.h"
 
@@ -27,6 +28,7 @@ using platform::host::HostOptions;
 
 constexpr int kExitBadUsage = 2;
 constexpr int kExitFailure = 1;
+constexpr int kExitNoDisplay = 3;
 
 // The directory of this executable: the program's own directory of LoadLibrary.
 std::string program_directory() {
@@ -42,7 +44,8 @@ int fail(int code, const std::string& message) {
 }
 
 int run(const HostOptions& options) {
-  const std::string program_dir = program_directory();
+  const platform::host::ProgramFiles files = platform::host::find_program_files(program_directory());
+  const std::string& program_dir = files.library_dir;
   std::string drive_c = options.drive_c.empty() ? platform::host::default_drive_c() : options.drive_c;
   if (options.module_info) {
     std::string windows_dir = drive_c.empty() ? "" : drive_c + "/WINDOWS";
@@ -60,18 +63,19 @@ int run(const HostOptions& options) {
     if (options.size) ho.size = *options.size;
     ho.clock = options.clock;
     ho.script_path = options.script;
+    ho.scale = platform::host::scale_choice(options).factor;
     backend = platform::backend::make_headless_backend(ho, &error);
     if (!backend) return fail(kExitBadUsage, error);
   }
-  if (!platform::host::prepare_windows_directory(drive_c, program_dir + "/companion", &error)) {
+  if (!platform::host::prepare_windows_directory(drive_c, files.companion_dir, &error)) {
     return fail(kExitFailure, error);
   }
   if (!options.headless) {
-    platform::backend::SdlOptions so;
-    so.size = options.size;
-    so.fullscreen = !options.window;
-    backend = platform::backend::make_sdl_backend(so, &error);
-    if (!backend) return fail(kExitFailure, error);
+    platform::backend::X11Options xo;
+    xo.size = options.size;
+    xo.fullscreen = !options.window;
+    backend = platform::backend::make_x11_backend(xo, &error);
+    if (!backend) return fail(kExitNoDisplay, error);
   }
 
   std::string lock_error;
@@ -82,7 +86,7 @@ int run(const HostOptions& options) {
   platform::Config config;
   config.drive_c = drive_c;
   config.program_dir = program_dir;
-  config.pen = options.pen;
+  platform::host::apply_to_config(options, config);
   platform::Platform platform(std::move(config), std::move(*backend));
   backend.reset();
   platform.trace.set_keep_lines(false);
@@ -117,7 +121,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   std::optional<HostOptions> options = platform::host::parse_host_options(args, &error);
-  if (!options) {
+  if (!options || !platform::host::check_setting_files(*options, &error)) {
     std::fprintf(stderr, "larksav: %s\nTry 'larksav --help'.\n", error.c_str());
     return kExitBadUsage;
   }

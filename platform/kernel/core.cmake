@@ -7,6 +7,7 @@ target_sources(larksav_kernel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/proc_instances.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_api.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/profile_override.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_info.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wsprintf.cpp)
@@ -17,6 +18,7 @@ larksav_add_test(kernel_core_test
     ${CMAKE_CURRENT_LIST_DIR}/files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/proc_instances_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/profile_override_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/profile_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wsprintf_test.cpp
   LIBS larksav_platform)

@@ -1,7 +1,8 @@
 #pragma once
 // Profile files (control.ini and the like) for C++ callers inside the platform and for larksav-ini:
 // the same reads and writes that GetPrivateProfileString and WritePrivateProfileString make, with
-// the reason when one fails.
+// the reason when one fails: the file's host path and the cause, as in
+// "/home/u/.local/share/larksav/c/WINDOWS/control.ini: read-only".
 //
 // `file` is a bare name (looked up in the Windows directory) or a DOS or host path. Reads of a
 // missing file find nothing. A write locks the directory that holds the file (flock on the
@@ -15,68 +16,15 @@
 // permission bit), a file its writer may not write, a file above 16 MiB, one that is no regular file
 // and one in UTF-16, whose lines this platform cannot edit.
 
-#include <cassert>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/kernel/profile_text.h"
 
 namespace platform::kernel::profile {
-
-// What a failed profile operation says: the host path of the file and the cause, as in
-// "/home/u/.local/share/larksav/c/WINDOWS/control.ini: read-only".
-struct Error {
-  std::string message;
-};
-
-// A value or an Error. FIXME: becomes the platform's own Result once that is in the tree.
-template <class T>
-class Result {
- public:
-  Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-  Result(Error error) : m_state(std::in_place_index<1>, std::move(error)) {}
-  bool ok() const { return m_state.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() {
-    assert(ok());
-    return std::get<0>(m_state);
-  }
-  const T& value() const {
-    assert(ok());
-    return std::get<0>(m_state);
-  }
-  T& operator*() { return value(); }
-  const T& operator*() const { return value(); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  const std::string& error() const {
-    assert(!ok());
-    return std::get<1>(m_state).message;
-  }
-
- private:
-  std::variant<T, Error> m_state;
-};
-
-template <>
-class Result<void> {
- public:
-  Result() = default;
-  Result(Error error) : m_error(std::move(error)) {}
-  bool ok() const { return !m_error; }
-  explicit operator bool() const { return ok(); }
-  const std::string& error() const {
-    assert(!ok());
-    return m_error->message;
-  }
-
- private:
-  std::optional<Error> m_error;
-};
 
 // The host path of a profile file, as above; null when its drive maps to nothing.
 std::optional<std::string> resolve(std::string_view file);

@@ -14,6 +14,7 @@
 #include "platform/core/platform.h"
 #include "platform/kernel/ansi.h"
 #include "platform/kernel/profile.h"
+#include "platform/kernel/profile_override.h"
 #include "platform/kernel/profile_text.h"
 
 namespace {
@@ -78,9 +79,10 @@ void trace_write(LPCSTR file, LPCSTR section, LPCSTR key, LPCSTR value) {
 }  // namespace
 
 // Reads an integer entry as described above; the default (as a 16-bit UINT) only when it is missing.
+// Here and in GetPrivateProfileString the host's overrides for the run come before the file.
 UINT WINAPI GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
   if (!section || !key || !file) return static_cast<UINT>(defaultValue);
-  std::optional<std::string> value = profile::read_value(file, section, key);
+  std::optional<std::string> value = profile::read_effective_value(file, section, key);
   if (!value) return static_cast<UINT>(defaultValue);
   return parse_profile_int(*value);
 }
@@ -95,7 +97,7 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultTex
   if (!file) return copy_truncated(fallback, buffer, size);
   if (!section) return copy_list(profile::list_sections(file), buffer, size);
   if (!key) return copy_list(profile::list_keys(file, section), buffer, size);
-  std::optional<std::string> value = profile::read_value(file, section, key);
+  std::optional<std::string> value = profile::read_effective_value(file, section, key);
   return copy_truncated(value ? std::string_view(*value) : fallback, buffer, size);
 }
 
@@ -107,9 +109,9 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultTex
 BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section && !key && !value) return TRUE;
   if (!section || !file) return FALSE;
-  profile::Result<void> done = !key     ? profile::delete_section(file, section)
-                               : !value ? profile::delete_key(file, section, key)
-                                        : profile::write_value(file, section, key, value);
+  platform::Result<void> done = !key     ? profile::delete_section(file, section)
+                                : !value ? profile::delete_key(file, section, key)
+                                         : profile::write_value(file, section, key, value);
   if (!done) return FALSE;
   trace_write(file, section, key, value);
   return TRUE;

@@ -1,12 +1,15 @@
 #include "platform/kernel/profile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/api.h"
 #include "platform/kernel/core_test_support.h"
@@ -14,10 +17,26 @@
 namespace platform::kernel {
 namespace {
 
+using testing::as_plain_user;
+using testing::give_to_plain_user;
 using testing::read_file;
 using testing::TempPlatform;
 using testing::write_file;
 namespace fs = std::filesystem;
+
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The message of a failed write_value, or "written".
+std::string write_outcome(const char* file, const char* key, const char* value) {
+  Result<void> done = profile::write_value(file, "S", key, value);
+  return done ? "written" : done.error();
+}
 
 const std::string kControlIni =
     "; shared by every applet\r\n"
@@ -133,6 +152,38 @@ TEST(ProfileRead, MalformedFilesReadSensibly) {
     char buf[64];
     GetPrivateProfileString("A", r.key, "dflt", buf, sizeof buf, "bad.ini");
     EXPECT_EQ(std::string(buf), r.want);
+  }
+}
+
+TEST(ProfileRead, ValuesInMatchingQuotesReadWithoutThem) {
+  TempPlatform tp;
+  struct Row {
+    const char* name;
+    std::string line;  // the entry's line in [S]
+    std::string want;  // GetPrivateProfileString of K
+    UINT want_int;     // GetPrivateProfileInt of K
+  };
+  const Row rows[] = {
+      {"double quotes", "K=\"C:\\My Pictures\\LARK.BMP\"", "C:\\My Pictures\\LARK.BMP", 0},
+      {"single quotes", "K='x y'", "x y", 0},
+      {"a number in quotes", "K=\"50\"", "50", 50},
+      {"a negative number in quotes", "K='-3'", "-3", 65533},
+      {"blanks inside kept, outside trimmed", "K =  \"  a b  \"  ", "  a b  ", 0},
+      {"empty quotes", "K=\"\"", "", 0},
+      {"a lone quote", "K=\"", "\"", 0},
+      {"a quote at the start only", "K=\"50", "\"50", 0},
+      {"mismatched quotes", "K=\"50'", "\"50'", 0},
+      {"quotes inside", "K=a\"b\"c", "a\"b\"c", 0},
+      {"only one pair goes", "K=\"\"x\"\"", "\"x\"", 0},
+      {"the key is never unquoted", "\"K\"=1", "dflt", 7},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    write_file(tp.windows() / "q.ini", "[S]\r\n" + r.line + "\r\n");
+    char buf[64];
+    GetPrivateProfileString("S", "K", "dflt", buf, sizeof buf, "q.ini");
+    EXPECT_EQ(std::string(buf), r.want);
+    EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, "q.ini"), r.want_int);
   }
 }
 
@@ -255,10 +306,7 @@ TEST(ProfileWrite, ReplacesTheFileAtomically) {
   EXPECT_EQ(read_file(file), "[S]\r\nA=2\r\n");
   EXPECT_EQ(read_file(old), "[S]\r\nA=1\r\n");
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640)) << "the file keeps its mode";
-  for (const auto& e : fs::directory_iterator(tp.windows())) {
-    std::string n = e.path().filename().string();
-    EXPECT_TRUE(n == "control.ini" || n == ".control.ini.lock") << "left behind: " << n;
-  }
+  EXPECT_EQ(names_in(tp.windows()), std::vector<std::string>{"control.ini"}) << "no lock or temporary file";
 }
 
 TEST(ProfileWrite, NeverReplacesWhatIsNoRegularFile) {
@@ -277,12 +325,31 @@ TEST(ProfileWrite, NeverReplacesWhatIsNoRegularFile) {
 }
 
 TEST(ProfileWrite, WritesThroughASymbolicLink) {
-  TempPlatform tp;
-  write_file(tp.drive_c() / "real.ini", "[S]\r\nA=1\r\n");
-  fs::create_symlink(tp.drive_c() / "real.ini", tp.windows() / "control.ini");
-  ASSERT_TRUE(WritePrivateProfileString("S", "A", "2", "control.ini"));
-  EXPECT_TRUE(fs::is_symlink(tp.windows() / "control.ini"));
-  EXPECT_EQ(read_file(tp.drive_c() / "real.ini"), "[S]\r\nA=2\r\n");
+  struct Row {
+    const char* name;
+    std::string link_to;  // what control.ini's link holds
+    std::string real;     // where the file is, under C:
+    std::string before;   // empty: the file does not exist yet
+  };
+  const Row rows[] = {
+      {"absolute", "", "real.ini", "[S]\r\nA=1\r\n"},
+      {"relative, into another directory", "../conf/real.ini", "conf/real.ini", "[S]\r\nA=1\r\n"},
+      {"through a second link", "../link2.ini", "real.ini", "[S]\r\nA=1\r\n"},
+      {"to a file not made yet", "../conf/new.ini", "conf/new.ini", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TempPlatform tp;
+    fs::create_directories(tp.drive_c() / "conf");
+    const fs::path real = tp.drive_c() / r.real;
+    if (!r.before.empty()) write_file(real, r.before);
+    if (r.link_to == "../link2.ini") fs::create_symlink(real, tp.drive_c() / "link2.ini");
+    fs::create_symlink(r.link_to.empty() ? real : fs::path(r.link_to), tp.windows() / "control.ini");
+    ASSERT_TRUE(WritePrivateProfileString("S", "A", "2", "control.ini"));
+    EXPECT_TRUE(fs::is_symlink(tp.windows() / "control.ini"));
+    EXPECT_EQ(read_file(real), "[S]\r\nA=2\r\n");
+    for (const std::string& n : names_in(real.parent_path())) EXPECT_FALSE(n.ends_with(".tmp")) << n;
+  }
 }
 
 TEST(ProfileWrite, CreatesTheWindowsDirectoryForABareName) {
@@ -352,6 +419,215 @@ TEST(ProfileWrite, TwoProcessesWritingAtOnceLoseNothing) {
       if (GetPrivateProfileInt(c ? "Second" : "First", key.c_str(), -1, "control.ini") != i) ++missing;
     }
   EXPECT_EQ(missing, 0);
+}
+
+TEST(ProfileWrite, RefusesFilesItCannotKeep) {
+  TempPlatform tp;
+  const fs::path file = tp.windows() / "control.ini";
+  struct Row {
+    const char* name;
+    std::string bytes;
+    fs::perms mode;
+    const char* cause;  // the end of the message
+  };
+  const std::string utf16le("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0001\0\r\0\n\0", 22);
+  const std::string utf16be("\xFE\xFF\0[\0S\0]\0\r\0\n", 12);
+  const Row rows[] = {
+      {"read-only", "[S]\r\nA=1\r\n", fs::perms(0444), ": read-only"},
+      {"read-only for its owner too", "[S]\r\nA=1\r\n", fs::perms(0555), ": read-only"},
+      {"UTF-16, little-endian", utf16le, fs::perms(0644), ": UTF-16 text, which a profile write cannot keep"},
+      {"UTF-16, big-endian", utf16be, fs::perms(0644), ": UTF-16 text, which a profile write cannot keep"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    fs::remove(file);
+    write_file(file, r.bytes);
+    fs::permissions(file, r.mode);
+    EXPECT_FALSE(WritePrivateProfileString("S", "A", "2", "control.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("S", "A", nullptr, "control.ini")) << "a delete is a write";
+    EXPECT_EQ(write_outcome("control.ini", "A", "2"), file.string() + r.cause);
+    EXPECT_EQ(read_file(file), r.bytes);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, r.mode);
+  }
+  EXPECT_EQ(names_in(tp.windows()), std::vector<std::string>{"control.ini"});
+}
+
+TEST(ProfileWrite, TheReasonOfAFailureNamesFileAndCause) {
+  TempPlatform tp;
+  fs::create_directories(tp.windows() / "dir.ini");
+  const fs::path big = tp.windows() / "big.ini";
+  write_file(big, "[S]\r\n");
+  fs::resize_file(big, (size_t(16) << 20) + 1);
+  struct Row {
+    const char *name, *file;
+    std::string want;
+  };
+  const Row rows[] = {
+      {"a directory", "dir.ini", (tp.windows() / "dir.ini").string() + ": is a directory"},
+      {"too large", "big.ini", big.string() + ": too large (more than 16 MiB)"},
+      {"a device", "/dev/null", "/dev/null: not a regular file"},
+      {"a missing directory", "C:\\NOWHERE\\X.INI",
+       (tp.drive_c() / "NOWHERE").string() + ": No such file or directory"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(write_outcome(r.file, "A", "1"), r.want);
+  }
+  Result<ProfileText> read = profile::read("big.ini");
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error(), big.string() + ": too large (more than 16 MiB)");
+}
+
+// Writes as the plain user; "written" or the failure's message.
+std::string plain_user_writes(const char* file, const char* value) {
+  return as_plain_user([&] { return write_outcome(file, "A", value); });
+}
+
+TEST(ProfileWrite, APlainUserMayNotReplaceAFileTheyMayNotWrite) {
+  TempPlatform tp;
+  give_to_plain_user(tp.drive_c(), true);  // the user's own directories, where they may rename
+  const fs::path file = tp.windows() / "control.ini";
+  write_file(file, "[S]\r\nA=1\r\n");
+  ::chmod(file.c_str(), 0644);
+  if (::geteuid() != 0) {
+    // Only root can give a file to someone else: a file of the user's own, made read-only, stands in.
+    ::chmod(file.c_str(), 0444);
+    EXPECT_EQ(plain_user_writes("control.ini", "2"), file.string() + ": read-only");
+  } else {
+    ASSERT_EQ(::chown(file.c_str(), 0, 0), 0);
+    EXPECT_EQ(plain_user_writes("control.ini", "2"), file.string() + ": permission denied");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0644));
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << "still root's";
+  }
+  EXPECT_EQ(read_file(file), "[S]\r\nA=1\r\n");
+  EXPECT_EQ(names_in(tp.windows()), std::vector<std::string>{"control.ini"});
+}
+
+TEST(ProfileWrite, KeepsOwnerGroupAndModeSoTheOwnerCanWriteAgain) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "writing another user's file takes root; these tests run as uid " << ::geteuid();
+  const testing::PlainUser user = testing::plain_user();
+  struct Row {
+    const char* name;
+    bool exists;
+    mode_t mode;
+  };
+  const Row rows[] = {
+      {"an existing file, private", true, 0600},
+      {"an existing file, shared with the group", true, 0660},
+      {"a new file in the user's directory", false, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TempPlatform tp;
+    give_to_plain_user(tp.drive_c(), true);
+    const fs::path file = tp.windows() / "control.ini";
+    if (r.exists) {
+      write_file(file, "[S]\r\nA=1\r\n");
+      ASSERT_EQ(::chown(file.c_str(), user.uid, user.gid), 0);
+      ASSERT_EQ(::chmod(file.c_str(), r.mode), 0);
+    }
+    ASSERT_EQ(write_outcome("control.ini", "A", "2"), "written");  // as root
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, user.uid);
+    EXPECT_EQ(st.st_gid, user.gid);
+    if (r.exists) {
+      EXPECT_EQ(st.st_mode & 07777, r.mode);
+    }
+    EXPECT_EQ(names_in(tp.windows()), std::vector<std::string>{"control.ini"}) << "no lock file of root's";
+    EXPECT_EQ(plain_user_writes("control.ini", "3"), "written") << "the owner writes on";
+    EXPECT_EQ(read_file(file), "[S]\r\nA=3\r\n");
+  }
+}
+
+TEST(ProfileWrite, TwoSpellingsOfANewFileAtOnceMakeOneFile) {
+  TempPlatform tp;
+  constexpr int kWriters = 100, kRounds = 3;
+  const char* spellings[] = {"control.ini", "C:\\WINDOWS\\CONTROL.INI"};
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const std::string& n : names_in(tp.windows())) fs::remove(tp.windows() / n);
+    // Every writer waits on a pipe until the parent closes it, so that their first looks at the
+    // directory find no file, whatever its spelling.
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+      pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::close(start[1]);
+        char byte;
+        while (::read(start[0], &byte, 1) > 0) {
+        }
+        std::string key = "W" + std::to_string(w);
+        ::_exit(WritePrivateProfileString("S", key.c_str(), "1", spellings[w % 2]) ? 0 : 1);
+      }
+      children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<std::string> names = names_in(tp.windows());
+    ASSERT_EQ(names.size(), 1u) << "one file: " << ::testing::PrintToString(names);
+    int lost = 0;
+    for (int w = 0; w < kWriters; ++w)
+      if (GetPrivateProfileInt("S", ("W" + std::to_string(w)).c_str(), 0, spellings[(w + 1) % 2]) != 1)
+        ++lost;
+    EXPECT_EQ(lost, 0);
+  }
+}
+
+TEST(ProfileWrite, RemovesWhatKilledWritersLeft) {
+  TempPlatform tp;
+  const fs::path dir = tp.windows();
+  write_file(dir / "control.ini", "[S]\r\nA=1\r\n");
+  // Temporary files of writers killed between making and renaming them, in both spellings; and
+  // names that only look alike, which are someone else's.
+  const std::vector<std::string> leftovers = {".control.ini.4242.0.tmp", ".CONTROL.INI.17.3.tmp"};
+  const std::vector<std::string> others = {".control.ini.tmp", ".control.ini.x.1.tmp", ".other.ini.1.2.tmp",
+                                           "control.ini.1.2.tmp"};
+  for (const auto& n : leftovers) write_file(dir / n, "[S]\r\nA=");
+  for (const auto& n : others) write_file(dir / n, "keep");
+  ASSERT_TRUE(WritePrivateProfileString("S", "A", "2", "control.ini"));
+  std::vector<std::string> want = others;
+  want.push_back("control.ini");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(names_in(dir), want);
+}
+
+TEST(ProfileWrite, KilledWritersLeaveNothingHalfWrittenOrBehind) {
+  TempPlatform tp;
+  const fs::path file = tp.windows() / "control.ini";
+  std::string before = "[S]\r\n";
+  for (int i = 0; i < 2000; ++i) before += "K" + std::to_string(i) + "=" + std::string(40, 'v') + "\r\n";
+  write_file(file, before);
+  // Writers killed at every moment of their writes: before, while and after writing the
+  // temporary file.
+  for (int kill = 0; kill < 40; ++kill) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) WritePrivateProfileString("S", "N", std::to_string(i).c_str(), "control.ini");
+    }
+    ::usleep(static_cast<useconds_t>(2000 + kill * 500));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    // What a reader finds meanwhile is whole.
+    ASSERT_EQ(GetPrivateProfileInt("S", "K1999", 0, "control.ini"), 0u);
+    char buf[64];
+    GetPrivateProfileString("S", "K1999", "", buf, sizeof buf, "control.ini");
+    ASSERT_EQ(std::string(buf), std::string(40, 'v'));
+  }
+  ASSERT_TRUE(WritePrivateProfileString("S", "N", "done", "control.ini"));
+  EXPECT_EQ(names_in(tp.windows()), std::vector<std::string>{"control.ini"});
 }
 
 TEST(ProfileApi, LarksavIniFunctions) {

@@ -6,9 +6,11 @@
 // (or the capture) after WM_SETCURSOR, and a press activates the window it lands on; a disabled
 // window gets WM_SETCURSOR with HTERROR instead of the mouse message.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/user/metrics.h"
+#include "platform/user/user_internal.h"
 #include "platform/user/window_manager_internal.h"
 
 namespace platform::user {
@@ -118,6 +120,24 @@ void build_key(State& s, const QueuedInput& q, Built& b) {
   b.msg.lParam = static_cast<LPARAM>(lp);
 }
 
+// The wheel goes to the focus window, or the active one, if it is enabled.
+void build_wheel(State& s, const QueuedInput& q, Built& b) {
+  uint16_t target = s.focus ? s.focus : s.active;
+  Window* w = find_window(s, target);
+  if (!w || !really_enabled(s, *w) || !really_enabled(s, *top_level_of(s, *w))) {
+    b.drop = true;
+    return;
+  }
+  const int distance = std::clamp(q.event.wheel, -(0x7FFF / kWheelDelta), 0x7FFF / kWheelDelta) * kWheelDelta;
+  b.target = target;
+  b.msg.hwnd = HWND(target);
+  b.msg.message = WM_MOUSEWHEEL;
+  b.msg.wParam = static_cast<WPARAM>(static_cast<int16_t>(distance));
+  b.msg.lParam = MAKELPARAM(q.pos.x, q.pos.y);
+  b.msg.time = q.time;
+  b.msg.pt = {static_cast<int16_t>(q.pos.x), static_cast<int16_t>(q.pos.y)};
+}
+
 void build_mouse(State& s, const QueuedInput& q, Built& b) {
   const backend::Event& e = q.event;
   b.mouse = true;
@@ -195,6 +215,9 @@ Built build(State& s, const QueuedInput& q) {
     case backend::EventKind::ButtonUp:
       build_mouse(s, q, b);
       break;
+    case backend::EventKind::Wheel:
+      build_wheel(s, q, b);
+      break;
     case backend::EventKind::CloseWindow: {
       Window* w = find_window(s, q.event.window);
       if (!w || !really_enabled(s, *w)) {
@@ -255,6 +278,10 @@ void handle_event(State& s, const backend::Event& e) {
       q.pos = s.cursor_pos;
       apply(s.async_keys, e);
       s.input.push_back(q);
+      return;
+    case backend::EventKind::Wheel:
+      q.pos = s.cursor_pos;
+      if (e.wheel) s.input.push_back(q);
       return;
     case backend::EventKind::CloseWindow:
       q.pos = s.cursor_pos;

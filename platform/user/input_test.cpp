@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/user/user_internal.h"
 #include "platform/user/window_manager_test_support.h"
 
 namespace platform::user {
@@ -288,6 +289,37 @@ TEST(MouseInput, DraggingTheCaptionMovesTheWindow) {
   for (const testing::Received& m : rec.log)
     nc_press = nc_press || (m.message == WM_NCLBUTTONDOWN && m.wParam == HTCAPTION);
   EXPECT_TRUE(nc_press);
+}
+
+// The wheel goes to the focus window (the active one when none has the focus), with the distance
+// turned in wParam and the pointer in lParam; a disabled window gets nothing.
+TEST(MouseInput, TheWheelGoesToTheFocusWindow) {
+  TestPlatform t;
+  Recorder rec;
+  HWND top = testing::make_popup(0, 0, 300, 200);
+  HWND child = CreateWindowEx(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, HMENU(1),
+                              HINSTANCE(), nullptr);
+  testing::pump();
+  auto wheels = [&] {
+    std::vector<std::pair<uint16_t, int>> out;
+    for (const testing::Received& r : rec.log)
+      if (r.message == WM_MOUSEWHEEL) out.emplace_back(r.window.value, static_cast<int16_t>(r.wParam));
+    rec.clear();
+    return out;
+  };
+  rec.clear();
+  t.input->move(100, 50);
+  t.input->wheel(-2);
+  testing::pump();
+  EXPECT_EQ(wheels(), (std::vector<std::pair<uint16_t, int>>{{top.value, -240}}));
+  SetFocus(child);
+  t.input->wheel(1);
+  testing::pump();
+  EXPECT_EQ(wheels(), (std::vector<std::pair<uint16_t, int>>{{child.value, 120}}));
+  EnableWindow(top, FALSE);
+  t.input->wheel(1);
+  testing::pump();
+  EXPECT_TRUE(wheels().empty());
 }
 
 TEST(Pointer, ANewWindowUnderThePointerChoosesItsShapeAndGetsAMove) {

@@ -98,6 +98,7 @@ BOOL CALLBACK message_box_proc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 struct TextBlock {
   int width = 0;
   int height = 0;
+  int line_height = 0;
 };
 
 TextBlock measure(HFONT font, const std::string& text, int max_width, UINT format) {
@@ -110,11 +111,10 @@ TextBlock measure(HFONT font, const std::string& text, int max_width, UINT forma
   DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_CALCRECT);
   block.width = r.right - r.left;
   block.height = r.bottom - r.top;
-  if (text.empty()) {
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    block.height = tm.tmHeight;
-  }
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  block.line_height = std::max<int>(tm.tmHeight, 1);
+  if (text.empty()) block.height = tm.tmHeight;
   if (old) SelectObject(dc, old);
   DeleteDC(dc);
   return block;
@@ -135,10 +135,20 @@ DialogLayout box_layout(const std::string& text, const std::string& caption, UIN
   const int margin = 2 * u.x;
   const bool has_icon = icon_of(style) != nullptr;
   const UINT text_format = DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
-  // The text wraps at five eighths of the screen's width; the box grows downwards.
+  // The frame around the client area: the box with it never leaves the screen.
+  const Rect chrome = window_rect_for_client({0, 0, 0, 0}, layout.style & ~WS_VISIBLE, WS_EX_DLGMODALFRAME);
+  const int max_client_w = std::max(screen_w - chrome.width(), 1);
+  const int max_client_h = std::max(screen_h - chrome.height(), 1);
+  // As in Windows 3.1, the text wraps at five eighths of the screen's width, between words, and a
+  // word longer than a line (a long path) is broken where it must be; the box grows downwards.
   TextBlock block = measure(layout.font, text, std::max(screen_w * 5 / 8, 100), text_format);
 
   const int text_left = margin + (has_icon ? kIconSize + margin : 0);
+  const int button_h = mul_div(14, u.y, 8);
+  // A text too long for the screen shows the whole lines that fit above the buttons.
+  const int max_text_h = max_client_h - 3 * margin - button_h;
+  if (block.height > max_text_h)
+    block.height = std::max(max_text_h / block.line_height, 1) * block.line_height;
   int text_top = margin;
   int body_bottom = margin + block.height;
   if (has_icon) {
@@ -151,7 +161,6 @@ DialogLayout box_layout(const std::string& text, const std::string& caption, UIN
   int button_w = mul_div(40, u.x, 4);
   for (const ButtonRow& b : buttons)
     button_w = std::max(button_w, measure(layout.font, b.text, 1000, DT_SINGLELINE).width + 2 * u.x);
-  const int button_h = mul_div(14, u.y, 8);
   const int gap = 2 * u.x;
   const int row_w =
       static_cast<int>(buttons.size()) * button_w + (static_cast<int>(buttons.size()) - 1) * gap;
@@ -160,14 +169,15 @@ DialogLayout box_layout(const std::string& text, const std::string& caption, UIN
   const int caption_w = measure(HFONT(), caption, 10000, DT_SINGLELINE | DT_NOPREFIX).width +
                         2 * (GetSystemMetrics(SM_CYCAPTION) + margin);
 
-  const int width = std::max({text_left + block.width + margin, row_w + 2 * margin, caption_w});
+  const int width =
+      std::min(std::max({text_left + block.width + margin, row_w + 2 * margin, caption_w}), max_client_w);
   const int button_top = body_bottom + margin;
   const int height = button_top + button_h + margin;
 
-  // Centred on the screen.
+  // Centred on the screen, and on it whatever its size.
   Rect frame = window_rect_for_client({0, 0, width, height}, layout.style & ~WS_VISIBLE, WS_EX_DLGMODALFRAME);
-  int left = (screen_w - frame.width()) / 2 - frame.left;
-  int top = (screen_h - frame.height()) / 2 - frame.top;
+  int left = std::max((screen_w - frame.width()) / 2, 0) - frame.left;
+  int top = std::max((screen_h - frame.height()) / 2, 0) - frame.top;
   layout.client = {left, top, left + width, top + height};
 
   if (has_icon) {

@@ -111,6 +111,57 @@ TEST(MessageBox, CentredOnTheScreenAndSizedToItsText) {
   EXPECT_LE(wide.right - wide.left, 800 * 5 / 8 + 100);
 }
 
+// Long words and long texts: the box, its text and its button stay on a 1024 x 768 screen, and the text
+// wraps at five eighths of the screen's width.
+TEST(MessageBox, LongPathsAndTextsStayOnTheScreen) {
+  std::string path = "C:\\WINDOWS";
+  while (path.size() < 180) path += "\\PICTURES";
+  path += "\\LARK.BMP";
+  std::string huge = "C:";
+  while (huge.size() < 12000) huge += "\\FOLDER";
+  std::string many_lines;
+  for (int i = 0; i < 200; ++i) many_lines += "Line " + std::to_string(i) + "\n";
+  struct Row {
+    const char* name;
+    std::string text;
+    std::string caption;
+    bool wraps;  // the text takes more than one line
+  };
+  const Row rows[] = {
+      {"a path of 191 characters", "Can't open file '" + path + "'", "Error", true},
+      {"a path longer than the screen holds", huge, "Error", true},
+      {"more lines than the screen holds", many_lines, "Error", true},
+      {"a caption longer than the screen", "Short.", std::string(400, 'W'), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DialogPlatform p({1024, 768});
+    RECT box{}, ok{}, text{};
+    p.input().then([&] {
+      HWND b = GetActiveWindow();
+      GetWindowRect(b, &box);
+      GetWindowRect(GetDlgItem(b, IDOK), &ok);
+      GetWindowRect(GetDlgItem(b, 0xFFFF), &text);
+    });
+    p.input().key(VK_RETURN);
+    EXPECT_EQ(MessageBox(HWND(), row.text.c_str(), row.caption.c_str(), MB_OK | MB_ICONEXCLAMATION), IDOK);
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.right, 1024);
+    EXPECT_LE(box.bottom, 768);
+    for (const RECT& r : {ok, text}) {
+      EXPECT_GE(r.left, box.left);
+      EXPECT_GE(r.top, box.top);
+      EXPECT_LE(r.right, box.right);
+      EXPECT_LE(r.bottom, box.bottom);
+    }
+    EXPECT_LE(text.right - text.left, 1024 * 5 / 8);
+    EXPECT_LE(text.bottom, ok.top) << "the text ends above the button";
+    if (row.wraps) EXPECT_GT(text.bottom - text.top, 20);
+    EXPECT_LE(std::abs((box.left + box.right) - 1024), 1) << "centred";
+  }
+}
+
 std::vector<int>* g_codes = nullptr;
 LRESULT CALLBACK code_hook(int code, WPARAM, LPMSG) {
   g_codes->push_back(code);

@@ -7,6 +7,13 @@
 
 namespace platform::user {
 
+// The mouse wheel, which Windows 3.1 did not know: the platform sends it as later Windows does, to
+// the focus window (the active window when none has the focus). wParam is the distance turned, a
+// signed multiple of kWheelDelta per notch, positive away from the user; lParam the pointer in screen
+// coordinates. A window that does not handle it lets DefWindowProc ignore it.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr int kWheelDelta = 120;
+
 // --- Provided by the window manager ---
 
 // Calls the WH_MSGFILTER hook chain for `msg` with `code` (MSGF_DIALOGBOX, MSGF_MESSAGEBOX); true

@@ -86,6 +86,12 @@ class FakeInput : public backend::Input {
     e.button = b;
     events.push_back(e);
   }
+  void wheel(int notches) {
+    backend::Event e;
+    e.kind = backend::EventKind::Wheel;
+    e.wheel = notches;
+    events.push_back(e);
+  }
   void event(backend::EventKind kind, uint16_t window = 0, int code = 0) {
     backend::Event e;
     e.kind = kind;

@@ -9,11 +9,19 @@ std::unique_ptr<Backend> make_headless_backend(const HeadlessOptions& options, s
     if (error) *error = "the screen size must be positive";
     return nullptr;
   }
+  if (options.scale < 1 || options.size.width / options.scale < 1 ||
+      options.size.height / options.scale < 1) {
+    if (error)
+      *error = "a screen of " + std::to_string(options.size.width) + "x" +
+               std::to_string(options.size.height) + " cannot be shown at scale " +
+               std::to_string(options.scale);
+    return nullptr;
+  }
   std::optional<Script> script = options.script_path.empty()
                                      ? parse_script(options.script_text, "script", error)
                                      : load_script(options.script_path, error);
   if (!script) return nullptr;
-  auto machine = std::make_shared<headless::Machine>(options.size);
+  auto machine = std::make_shared<headless::Machine>(options.size, options.scale);
   auto backend = std::make_unique<Backend>();
   backend->name = "headless";
   backend->display = std::make_unique<headless::HeadlessDisplay>(machine);

@@ -12,7 +12,8 @@
 namespace platform::backend {
 
 struct HeadlessOptions {
-  Size size{1024, 768};
+  Size size{1024, 768};     // the native screen: what a snapshot shows
+  int scale = 1;            // the platform's screen is `size` / scale, presented enlarged (--scale)
   uint32_t clock = 0;       // the virtual clock's start (now() before the first wait)
   std::string script_path;  // the input script; empty: `script_text` is the script
   std::string script_text;

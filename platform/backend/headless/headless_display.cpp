@@ -1,13 +1,13 @@
 #include <algorithm>
-#include <cstring>
 
 #include "platform/backend/headless/headless_internal.h"
+#include "platform/core/scale.h"
 
 namespace platform::backend::headless {
 
-// The screen is the framebuffer's size, fixed at start (--size).
+// The screen is fixed at start: the framebuffer's size (--size) divided by the scale.
 Size HeadlessDisplay::screen_size() const {
-  return {m_machine->framebuffer.width, m_machine->framebuffer.height};
+  return m_machine->screen;
 }
 
 // The platform composes straight into the framebuffer (the screen buffer). A screen kept elsewhere
@@ -17,15 +17,9 @@ void HeadlessDisplay::present(const Surface& screen, std::span<const Rect> dirty
   Surface& fb = m_machine->framebuffer;
   ++m_machine->presents;
   if (&screen == &fb) return;
-  Rect limit = fb.bounds().intersect(screen.bounds());
-  for (const Rect& area : dirty) {
-    Rect r = area.intersect(limit);
-    if (r.empty()) continue;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-      std::memcpy(fb.row(y) + r.left, screen.row(y) + r.left,
-                  static_cast<size_t>(r.width()) * sizeof(uint32_t));
-    }
-  }
+  NativePixels native{fb.row(0), static_cast<size_t>(fb.stride()), {fb.width, fb.height}};
+  Rect limit = screen.bounds().intersect({0, 0, m_machine->screen.width, m_machine->screen.height});
+  for (const Rect& area : dirty) enlarge_nearest(screen, area.intersect(limit), m_machine->scale, native);
 }
 
 void HeadlessDisplay::sync_windows(std::span<const TopLevel> windows) {
@@ -38,9 +32,9 @@ void HeadlessDisplay::set_pointer_visible(bool visible) {
 
 // The pointer stays on the screen, as a real one does.
 void HeadlessDisplay::warp_pointer(Point p) {
-  const Surface& fb = m_machine->framebuffer;
-  m_machine->pointer.x = std::clamp(p.x, 0, std::max(fb.width - 1, 0));
-  m_machine->pointer.y = std::clamp(p.y, 0, std::max(fb.height - 1, 0));
+  const Size& screen = m_machine->screen;
+  m_machine->pointer.x = std::clamp(p.x, 0, std::max(screen.width - 1, 0));
+  m_machine->pointer.y = std::clamp(p.y, 0, std::max(screen.height - 1, 0));
 }
 
 }  // namespace platform::backend::headless

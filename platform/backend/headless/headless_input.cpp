@@ -34,7 +34,7 @@ Trace* current_trace() {
 ScriptInput::ScriptInput(std::shared_ptr<Machine> machine, Script script, uint32_t clock)
     : m_machine(std::move(machine)), m_script(std::move(script)), m_now(clock) {
   // The pointer starts in the middle of the screen, where Windows puts it.
-  m_machine->pointer = {m_machine->framebuffer.width / 2, m_machine->framebuffer.height / 2};
+  m_machine->pointer = {m_machine->screen.width / 2, m_machine->screen.height / 2};
 }
 
 bool ScriptInput::take_pending(Event& out) {
@@ -48,9 +48,9 @@ bool ScriptInput::take_pending(Event& out) {
 }
 
 void ScriptInput::push_move(Point p) {
-  const Surface& fb = m_machine->framebuffer;
-  p.x = std::clamp(p.x, 0, std::max(fb.width - 1, 0));
-  p.y = std::clamp(p.y, 0, std::max(fb.height - 1, 0));
+  const Size& screen = m_machine->screen;
+  p.x = std::clamp(p.x, 0, std::max(screen.width - 1, 0));
+  p.y = std::clamp(p.y, 0, std::max(screen.height - 1, 0));
   m_machine->pointer = p;
   Event e;
   e.kind = EventKind::PointerMove;
@@ -103,6 +103,14 @@ void ScriptInput::expand(const ScriptCommand& cmd) {
     case ScriptOp::DoubleClick:
       push_click(cmd, 2);
       break;
+    case ScriptOp::Wheel: {
+      Event e;
+      e.kind = EventKind::Wheel;
+      e.pos = m_machine->pointer;
+      e.wheel = cmd.notches;
+      m_pending.push_back(e);
+      break;
+    }
     case ScriptOp::KeyPress:
       push_keys_down(cmd.keys);
       push_keys_up(cmd.keys);

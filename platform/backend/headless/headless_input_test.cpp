@@ -3,6 +3,7 @@
 #include "platform/api/user.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/headless/headless_internal.h"
+#include "platform/gdi/png_writer.h"
 
 namespace platform::backend {
 namespace {
@@ -41,6 +42,10 @@ std::string drain(Input& input) {
       case EventKind::ButtonUp:
         out += "bup";
         break;
+      case EventKind::Wheel:
+        out += "wheel:" + std::to_string(e.wheel) + "@" + std::to_string(e.pos.x) + "," +
+               std::to_string(e.pos.y);
+        break;
       case EventKind::Quit:
         return out + "quit:" + std::to_string(e.code);
       default:
@@ -75,10 +80,10 @@ TEST(HeadlessInput, KeysPressModifiersInOrderAndReleaseInReverse) {
 }
 
 TEST(HeadlessInput, PointerStartsCentredMovesClampedAndClicksWhereItIs) {
-  auto b = make("click\nmove 700 -3\nclick right 10 20\ndblclick 10 20\n");
-  EXPECT_EQ(
-      drain(*b->input),
-      "bdown:320,240 bup move:639,0 move:10,20 bdown:10,20 bup bdown:10,20 bup bdown:10,20 bup quit:124");
+  auto b = make("click\nmove 700 -3\nclick right 10 20\ndblclick 10 20\nwheel -2\n");
+  EXPECT_EQ(drain(*b->input),
+            "bdown:320,240 bup move:639,0 move:10,20 bdown:10,20 bup bdown:10,20 bup bdown:10,20 bup "
+            "wheel:-2@10,20 quit:124");
 }
 
 TEST(HeadlessInput, ClickAfterAWarpPressesAtTheWarpedPosition) {
@@ -145,6 +150,45 @@ TEST(HeadlessDisplay, PresentCopiesOnlyTheDirtyAreas) {
   EXPECT_EQ(machine->framebuffer.at(5, 3), 0u);
 }
 
+TEST(HeadlessDisplay, AScaledScreenIsPresentedEnlargedAndPositionsStayOnIt) {
+  HeadlessOptions options;
+  options.size = {9, 5};  // an odd native size: the screen is 4x2, the last column and row stay black
+  options.scale = 2;
+  options.script_text = "move 100 100\n";
+  std::string error;
+  std::unique_ptr<Backend> b = make_headless_backend(options, &error);
+  ASSERT_TRUE(b) << error;
+  EXPECT_EQ(b->display->screen_size(), (Size{4, 2}));
+  Surface screen(4, 2, 0x0000FF);
+  screen.row(1)[3] = 0xFF0000;
+  Rect all[] = {screen.bounds()};
+  b->display->present(screen, all);
+  Event e;
+  ASSERT_TRUE(b->input->poll_event(e));
+  EXPECT_EQ(e.pos, (Point{3, 1}));  // the script's move is clamped to the platform's screen
+
+  // The headless framebuffer is what a snapshot writes: read it back through one.
+  std::string png = ::testing::TempDir() + "scaled.png";
+  HeadlessOptions snap = options;
+  snap.script_text = "snapshot " + png + "\n";
+  b = make_headless_backend(snap, &error);
+  ASSERT_TRUE(b) << error;
+  b->display->present(screen, all);
+  ASSERT_TRUE(b->input->wait_event(0, e));  // runs the snapshot, then the script ends
+  Result<Surface> read = gdi::read_png(png);
+  ASSERT_TRUE(read) << read.error();
+  const Surface& shot = *read;
+  struct Row {
+    Point at;
+    uint32_t colour;
+  } rows[] = {{{0, 0}, 0x0000FF}, {{5, 1}, 0x0000FF}, {{6, 2}, 0xFF0000}, {{7, 3}, 0xFF0000},
+              {{5, 3}, 0x0000FF}, {{8, 0}, 0},        {{0, 4}, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "native " << row.at.x << "," << row.at.y);
+    EXPECT_EQ(shot.at(row.at.x, row.at.y), row.colour);
+  }
+}
+
 TEST(HeadlessBackend, BadScriptOrSizeGivesNoBackend) {
   HeadlessOptions options;
   options.script_text = "wait 1\nfly\n";
@@ -154,6 +198,10 @@ TEST(HeadlessBackend, BadScriptOrSizeGivesNoBackend) {
   options.script_text.clear();
   options.size = {0, 10};
   EXPECT_FALSE(make_headless_backend(options, &error));
+  options.size = {12, 7};
+  options.scale = 8;
+  EXPECT_FALSE(make_headless_backend(options, &error));
+  EXPECT_EQ(error, "a screen of 12x7 cannot be shown at scale 8");
 }
 
 }  // namespace

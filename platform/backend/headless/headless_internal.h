@@ -11,11 +11,18 @@
 
 namespace platform::backend::headless {
 
-// What the display and the input share: one simulated screen and pointer.
+// What the display and the input share: one simulated screen and pointer. With a scale, the
+// platform's screen is the framebuffer's size divided by it, and each presented pixel becomes a block
+// of scale x scale; positions (the pointer, the script's) are the platform's screen coordinates.
 struct Machine {
-  explicit Machine(Size size) : framebuffer(size.width, size.height) {}
-  Surface framebuffer;  // what has been presented: what a snapshot shows
-  Point pointer;        // where the pointer is (script moves and the platform's warps)
+  explicit Machine(Size native, int scale_factor = 1)
+      : framebuffer(native.width, native.height),
+        scale(scale_factor),
+        screen{native.width / scale_factor, native.height / scale_factor} {}
+  Surface framebuffer;  // what has been presented, enlarged: what a snapshot shows
+  int scale = 1;
+  Size screen;    // the platform's screen
+  Point pointer;  // where the pointer is (script moves and the platform's warps)
   bool pointer_visible = true;
   std::vector<TopLevel> windows;  // as the platform last reported them
   size_t presents = 0;
@@ -26,7 +33,9 @@ class HeadlessDisplay : public Display {
   explicit HeadlessDisplay(std::shared_ptr<Machine> machine) : m_machine(std::move(machine)) {}
   Size screen_size() const override;
   void present(const Surface& screen, std::span<const Rect> dirty) override;
-  Surface* screen_buffer() override { return &m_machine->framebuffer; }
+  // At scale 1 the platform composes straight into the framebuffer; enlarged, it keeps the small
+  // logical screen itself and present() enlarges it into the framebuffer.
+  Surface* screen_buffer() override { return m_machine->scale == 1 ? &m_machine->framebuffer : nullptr; }
   void sync_windows(std::span<const TopLevel> windows) override;
   void set_pointer_visible(bool visible) override;
   void warp_pointer(Point p) override;

@@ -12,6 +12,7 @@ namespace {
 constexpr size_t kMaxScriptBytes = 16u << 20;
 constexpr int64_t kMaxMilliseconds = std::numeric_limits<int32_t>::max();
 constexpr int64_t kMaxCoordinate = 1 << 20;
+constexpr int64_t kMaxWheelNotches = 1000;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -104,6 +105,14 @@ std::string parse_command(std::string_view verb, std::string_view rest, ScriptCo
     } else if (args.size() != i) {
       return "usage: " + std::string(verb) + " [left|right|middle] [X Y]";
     }
+    return "";
+  }
+  if (verb == "wheel") {
+    cmd.op = ScriptOp::Wheel;
+    if (std::string e = want(1, "wheel N"); !e.empty()) return e;
+    std::optional<int64_t> n = parse_integer(args[0], -kMaxWheelNotches, kMaxWheelNotches);
+    if (!n || *n == 0) return "not a number of notches: '" + shown(args[0]) + "'";
+    cmd.notches = static_cast<int>(*n);
     return "";
   }
   if (verb == "key" || verb == "keydown" || verb == "keyup") {

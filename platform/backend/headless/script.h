@@ -5,6 +5,7 @@
 //   move X Y                 the pointer to a screen position
 //   click [left|right|middle] [X Y]     press and release a button (after moving there)
 //   dblclick [left|right|middle] [X Y]  two clicks at once, within the double-click time
+//   wheel N                  turn the mouse wheel N notches where the pointer is (positive: up)
 //   key NAME                 press and release a key or a combination ("Alt+F4")
 //   keydown NAME / keyup NAME           only the press or only the release
 //   type TEXT                the rest of the line, each character as the keys that type it
@@ -21,7 +22,19 @@
 
 namespace platform::backend {
 
-enum class ScriptOp { Wait, Pause, Move, Click, DoubleClick, KeyPress, KeyDown, KeyUp, Type, Snapshot };
+enum class ScriptOp {
+  Wait,
+  Pause,
+  Move,
+  Click,
+  DoubleClick,
+  Wheel,
+  KeyPress,
+  KeyDown,
+  KeyUp,
+  Type,
+  Snapshot
+};
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Wait;
@@ -30,6 +43,7 @@ struct ScriptCommand {
   bool has_pos = false;          // Click, DoubleClick: a position was given
   Point pos;                     // Move, Click, DoubleClick
   Button button = Button::Left;  // Click, DoubleClick
+  int notches = 0;               // Wheel
   std::vector<uint16_t> keys;    // KeyPress, KeyDown, KeyUp: virtual keys in pressing order
   std::string text;              // Type: the text; Snapshot: the file
 };

@@ -17,10 +17,11 @@ TEST(Script, ParsesEveryCommand) {
       "key Alt+F4\r\n"
       "type Hi there \n"
       "snapshot out dir/a.png\n"
-      "pause 5\n",
+      "pause 5\n"
+      "wheel -3\n",
       "s.txt", &error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->commands.size(), 8u);
+  ASSERT_EQ(s->commands.size(), 9u);
   EXPECT_EQ(s->commands[0].op, ScriptOp::Wait);
   EXPECT_EQ(s->commands[0].ms, 100u);
   EXPECT_EQ(s->commands[0].line, 3);
@@ -33,6 +34,8 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(s->commands[5].text, "Hi there ");  // the rest of the line as written
   EXPECT_EQ(s->commands[6].text, "out dir/a.png");
   EXPECT_EQ(s->commands[7].op, ScriptOp::Pause);
+  EXPECT_EQ(s->commands[8].op, ScriptOp::Wheel);
+  EXPECT_EQ(s->commands[8].notches, -3);
 }
 
 TEST(Script, MistakesNameTheirLine) {
@@ -47,6 +50,9 @@ TEST(Script, MistakesNameTheirLine) {
       {"wait 99999999999", "s:1: not a time in milliseconds: '99999999999'"},
       {"move 1", "s:1: usage: move X Y"},
       {"move a b", "s:1: not a position: 'a b'"},
+      {"wheel", "s:1: usage: wheel N"},
+      {"wheel 0", "s:1: not a number of notches: '0'"},
+      {"wheel up", "s:1: not a number of notches: 'up'"},
       {"click up", "s:1: usage: click [left|right|middle] [X Y]"},
       {"click left 1 2 3", "s:1: usage: click [left|right|middle] [X Y]"},
       {"key Hyper", "s:1: unknown key: 'Hyper'"},

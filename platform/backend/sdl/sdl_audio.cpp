@@ -1,12 +1,18 @@
 #include "platform/backend/sdl/sdl_audio.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <cstring>
 #include <vector>
 
 namespace platform::backend {
 namespace {
+
+// The ALSA library reports a missing sound card on stderr by itself, eight lines of it, before SDL
+// learns that there is no device; the program is silent then, and says nothing either. SDL loads the
+// same libasound, so the handler set here is the one it reaches.
+void quiet_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
 SDL_AudioFormat sdl_format(const PcmFormat& f) {
   return f.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
@@ -58,6 +64,7 @@ class SdlAudio : public Audio {
     if (m_failed) return false;
     m_failed = true;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+      snd_lib_error_set_handler(quiet_alsa_error);
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
       m_subsystem = true;
     }

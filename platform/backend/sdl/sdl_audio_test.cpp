@@ -139,4 +139,22 @@ TEST(SdlAudio, WithoutADeviceIsSilentNotBroken) {
   unsetenv("SDL_AUDIODRIVER");
 }
 
+// ALSA asked for a card that is not there (as on a machine without one): silence, and not a word
+// on stderr from the sound library either.
+TEST(SdlAudio, WithoutASoundCardSaysNothing) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CARD", "larksav-no-such-card", 1);
+  testing::internal::CaptureStderr();
+  {
+    auto audio = platform::backend::make_sdl_audio();
+    const std::vector<uint8_t> samples(2000, 0x80);
+    audio->play({22050, 1, 8}, samples);
+    audio->stop();
+  }
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "");
+  unsetenv("ALSA_CARD");
+  unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace

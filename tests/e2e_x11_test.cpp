@@ -141,6 +141,77 @@ class EndToEnd : public ::testing::Test {
     EXPECT_NE(r.out.find("template=2001 result=1"), std::string::npos) << r.out;
   }
 
+  // The configuration dialog as a desktop window: exactly its rectangle, no decoration around it
+  // (with a window manager or without), the program's name as its title (its caption is empty);
+  // dragging its caption moves it, and the nested dialog is a window of its own above it.
+  void configuration_dialog_is_a_desktop_window() {
+    std::unique_ptr<Child> config = start({});
+    ASSERT_TRUE(config->wait_for_output("dialog-shown", 15000)) << config->out();
+    std::optional<Box> dialog = created_rect(config->out(), "class=\"#32770\"");
+    std::optional<Box> check = created_rect(config->out(), "title=\"&Password Protected\"");
+    std::optional<Box> set = created_rect(config->out(), "title=\"&Set Password...\"");
+    ASSERT_TRUE(dialog && check && set) << config->out();
+    std::string window = find_window("^larksav$");
+    ASSERT_FALSE(window.empty()) << config->out();
+    EXPECT_EQ(window_geometry(window),
+              place(dialog->left, dialog->top, dialog->right - dialog->left, dialog->bottom - dialog->top));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The caption bar, dragged 50 pixels right and down in small steps, as a hand would.
+    int x = (dialog->left + dialog->right) / 2, y = dialog->top + 8;
+    xdotool(display(), {"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
+    for (int i = 0; i < 5; ++i) {
+      xdotool(display(), {"mousemove_relative", "10", "10"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    xdotool(display(), {"mouseup", "1"});
+    std::string moved = place(dialog->left + 50, dialog->top + 50, dialog->right - dialog->left,
+                              dialog->bottom - dialog->top);
+    std::string now;
+    for (int i = 0; i < 50 && (now = window_geometry(window)) != moved; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(now, moved);
+    EXPECT_NE(screen_pixel(display(), x + 50, y + 50), "#000000");  // the caption drawn at its new place
+
+    // "Password Protected", then "Set Password...": the nested dialog, above its owner.
+    auto click = [&](const Box& b) {
+      xdotool(display(), {"mousemove", std::to_string((b.left + b.right) / 2 + 50),
+                          std::to_string((b.top + b.bottom) / 2 + 50), "click", "1"});
+    };
+    click(*check);
+    ASSERT_TRUE(config->wait_for_output("enable window=", 15000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    click(*set);
+    std::string nested = find_window("^Change Password$");
+    ASSERT_FALSE(nested.empty()) << config->out();
+    RunOptions o;
+    o.env = {"DISPLAY=" + display()};
+    RunResult transient = larksav_test::run("/usr/bin/env", {"xprop", "-id", nested, "WM_TRANSIENT_FOR"}, o);
+    char owner[32];
+    std::snprintf(owner, sizeof owner, "0x%lx", std::stoul(window));
+    EXPECT_NE(transient.out.find(owner), std::string::npos) << transient.out;
+    xdotool(display(), {"key", "Escape"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool(display(), {"key", "Escape"});
+    RunResult r = config->finish();
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  }
+
+  static std::string place(int left, int top, int width, int height) {
+    return std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(width) + "x" +
+           std::to_string(height);
+  }
+  // "X,Y WxH" of a window, as xdotool reads it.
+  std::string window_geometry(const std::string& window) {
+    RunResult g = xdotool(display(), {"getwindowgeometry", window});
+    int x = 0, y = 0, w = 0, h = 0;
+    size_t p = g.out.find("Position: "), s = g.out.find("Geometry: ");
+    if (p == std::string::npos || s == std::string::npos) return g.out;
+    std::sscanf(g.out.c_str() + p, "Position: %d,%d", &x, &y);
+    std::sscanf(g.out.c_str() + s, "Geometry: %dx%d", &w, &h);
+    return place(x, y, w, h);
+  }
+
   void write_control_ini(const std::string& text) {
     std::filesystem::create_directories(m_dir.file("c/WINDOWS"));
     std::ofstream(m_dir.file("c/WINDOWS/control.ini"), std::ios::binary) << text;
@@ -201,6 +272,15 @@ TEST_F(EndToEnd, ConfigurationDialogIsADesktopWindowThatTakesClicks) {
   RunResult r = config->finish();
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("template=2003 result=0"), std::string::npos) << r.out;
+}
+
+TEST_F(EndToEnd, ConfigurationDialogIsAnUndecoratedDesktopWindowMovedByItsCaption) {
+  configuration_dialog_is_a_desktop_window();
+}
+
+TEST_F(EndToEnd, ConfigurationDialogIsAnUndecoratedDesktopWindowUnderAWindowManager) {
+  if (!start_window_manager()) GTEST_SKIP() << "openbox is not installed";
+  configuration_dialog_is_a_desktop_window();
 }
 
 }  // namespace

@@ -1,0 +1,372 @@
+// The x11 backend's display: the native windows that stand for platform windows, presenting the
+// composed screen into them from the image, and the pointer.
+
+#include <X11/Xatom.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/backend/x11/x11_internal.h"
+
+namespace platform::backend::x11 {
+namespace {
+
+constexpr size_t kMaxPendingWarps = 8;
+constexpr uint32_t kGrabRetryMs = 100;
+
+// What the saver and the dialogs hear from the server; the hack's foreign window selects less.
+constexpr long kInputMask =
+    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+constexpr long kWindowMask = ExposureMask | StructureNotifyMask | FocusChangeMask;
+
+int floor_div(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+std::string native_title(const TopLevel& t) {
+  return t.title.empty() ? "larksav" : t.title;
+}
+
+// The platform's text is in the Windows character set; its first 256 code points are Latin-1's.
+std::string latin1_to_utf8(const std::string& s) {
+  std::string out;
+  for (unsigned char ch : s) {
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else {
+      out += static_cast<char>(0xC0 | (ch >> 6));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  return out;
+}
+
+// WM_NAME (Latin-1, as the STRING type is) and _NET_WM_NAME (UTF-8).
+void set_title(Connection& c, ::Window xid, const std::string& title) {
+  XChangeProperty(c.dpy, xid, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+  std::string utf8 = latin1_to_utf8(title);
+  XChangeProperty(c.dpy, xid, c.atoms.net_wm_name, c.atoms.utf8_string, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+}
+
+// The identity every window of ours carries: class, the close protocol, the process.
+void set_identity(Connection& c, ::Window xid, const std::string& title) {
+  set_title(c, xid, title);
+  XClassHint hint{const_cast<char*>("larksav"), const_cast<char*>("Larksav")};
+  XSetClassHint(c.dpy, xid, &hint);
+  XSetWMProtocols(c.dpy, xid, &c.atoms.wm_delete_window, 1);
+  long pid = static_cast<long>(getpid());
+  XChangeProperty(c.dpy, xid, c.atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+// A window of the exact size and place asked: no decoration (the platform draws the Windows frame),
+// neither moved nor resized by the window manager on its own.
+void set_undecorated(Connection& c, ::Window xid, const Rect& root_rect) {
+  // _MOTIF_WM_HINTS: flags (decorations given), functions, decorations (none), input mode, status.
+  long motif[5] = {2, 0, 0, 0, 0};
+  XChangeProperty(c.dpy, xid, c.atoms.motif_wm_hints, c.atoms.motif_wm_hints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(motif), 5);
+  XSizeHints* size = XAllocSizeHints();
+  size->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize;
+  size->x = root_rect.left;
+  size->y = root_rect.top;
+  size->width = size->min_width = size->max_width = std::max(root_rect.width(), 1);
+  size->height = size->min_height = size->max_height = std::max(root_rect.height(), 1);
+  XSetWMNormalHints(c.dpy, xid, size);
+  XFree(size);
+}
+
+// Takes the keyboard for `w`: raised above the others and focused, also where no window manager
+// would hand it the focus. An unmapped window takes it once the server maps it.
+void take_focus(Connection& c, NativeWindow& w) {
+  XRaiseWindow(c.dpy, w.xid);
+  if (w.viewable)
+    XSetInputFocus(c.dpy, w.xid, RevertToParent, CurrentTime);
+  else
+    w.focus_on_map = true;
+}
+
+}  // namespace
+
+Connection::~Connection() {
+  if (!dpy) return;
+  image.destroy();
+  release_grabs();
+  for (NativeWindow& w : windows) {
+    if (w.id) XDestroyWindow(dpy, w.xid);
+  }
+  windows.clear();
+  if (blank_cursor) XFreeCursor(dpy, blank_cursor);
+  if (arrow_cursor) XFreeCursor(dpy, arrow_cursor);
+  if (gc) XFreeGC(dpy, gc);
+  XCloseDisplay(dpy);
+}
+
+NativeWindow* Connection::find(uint16_t id) {
+  for (NativeWindow& w : windows) {
+    if (w.id == id) return &w;
+  }
+  return nullptr;
+}
+
+NativeWindow* Connection::find_xid(::Window xid) {
+  for (NativeWindow& w : windows) {
+    if (w.xid == xid) return &w;
+  }
+  return nullptr;
+}
+
+void Connection::put_areas(NativeWindow& w, std::span<const Rect> areas) {
+  for (const Rect& a : areas) {
+    Rect r = a.intersect(w.place).intersect({0, 0, screen.width, screen.height});
+    if (r.empty()) continue;
+    Rect src{r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+    image.put(w.xid, gc, src, w.origin.x + (r.left - w.place.left) * scale,
+              w.origin.y + (r.top - w.place.top) * scale);
+  }
+}
+
+void Connection::put_whole(NativeWindow& w) {
+  if (!last_screen) return;
+  put_areas(w, std::span<const Rect>(&w.place, 1));
+}
+
+Point Connection::to_screen(const NativeWindow& w, int x, int y, int x_root, int y_root) const {
+  if (w.saver) {
+    return {w.place.left + floor_div(x - w.origin.x, scale), w.place.top + floor_div(y - w.origin.y, scale)};
+  }
+  // A desktop window: from the root position, which stays right while the window moves under the
+  // pointer (dragging its caption).
+  return {floor_div(x_root - screen_on_root.x, scale), floor_div(y_root - screen_on_root.y, scale)};
+}
+
+bool Connection::take_grabs() {
+  if (!grabs_wanted) return true;
+  NativeWindow* saver = nullptr;
+  for (NativeWindow& w : windows)
+    if (w.saver) saver = &w;
+  if (!saver) return false;
+  if (!keyboard_grabbed) {
+    keyboard_grabbed =
+        XGrabKeyboard(dpy, saver->xid, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  }
+  if (!pointer_grabbed) {
+    pointer_grabbed =
+        XGrabPointer(dpy, saver->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, None, pointer_visible ? arrow_cursor : blank_cursor,
+                     CurrentTime) == GrabSuccess;
+  }
+  if (keyboard_grabbed && pointer_grabbed) return true;
+  next_grab_try = monotonic_ms() + kGrabRetryMs;
+  return false;
+}
+
+void Connection::release_grabs() {
+  grabs_wanted = false;
+  if (keyboard_grabbed) XUngrabKeyboard(dpy, CurrentTime);
+  if (pointer_grabbed) XUngrabPointer(dpy, CurrentTime);
+  keyboard_grabbed = pointer_grabbed = false;
+}
+
+NativeWindow make_saver_window(Connection& c, const TopLevel& t) {
+  NativeWindow w;
+  w.id = t.id;
+  w.shown = t;
+  w.saver = true;
+  w.place = {0, 0, c.screen.width, c.screen.height};
+  Rect area{0, 0, c.screen.width * c.scale, c.screen.height * c.scale};
+  if (c.fullscreen) {
+    area = c.saver_area;
+    w.origin = {c.screen_on_root.x - area.left, c.screen_on_root.y - area.top};
+    c.pointer_visible = false;  // the saver hides it from the start
+  }
+  w.native = {area.width(), area.height()};
+
+  XSetWindowAttributes a{};
+  a.background_pixel = BlackPixel(c.dpy, c.screen_number);  // black where the screen is not shown
+  a.override_redirect = c.fullscreen ? True : False;
+  a.event_mask = kInputMask | kWindowMask;
+  a.cursor = c.pointer_visible ? c.arrow_cursor : c.blank_cursor;
+  w.xid = XCreateWindow(c.dpy, c.root, area.left, area.top, static_cast<unsigned>(std::max(area.width(), 1)),
+                        static_cast<unsigned>(std::max(area.height(), 1)), 0, c.depth, InputOutput, c.visual,
+                        CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
+  set_identity(c, w.xid, native_title(t));
+  if (!c.fullscreen) set_undecorated(c, w.xid, area);
+  XMapRaised(c.dpy, w.xid);
+  if (c.fullscreen) {
+    // Not managed: the server maps it at once, so the focus and the grabs that follow in the same
+    // request stream find it viewable.
+    w.viewable = true;
+    XSetInputFocus(c.dpy, w.xid, RevertToParent, CurrentTime);
+  } else {
+    w.focus_on_map = true;
+  }
+  return w;
+}
+
+NativeWindow X11Display::create(const TopLevel& t, bool saver) {
+  Connection& c = *m_c;
+  if (saver) {
+    NativeWindow w = make_saver_window(c, t);
+    c.windows.push_back(w);
+    if (c.fullscreen) {
+      c.grabs_wanted = true;
+      c.take_grabs();
+    }
+    return w;
+  }
+  NativeWindow w;
+  w.id = t.id;
+  w.shown = t;
+  w.place = t.rect;
+  w.native = {t.rect.width() * c.scale, t.rect.height() * c.scale};
+  Rect root_rect = Rect{0, 0, std::max(w.native.width, 1), std::max(w.native.height, 1)}.offset(
+      c.screen_on_root.x + t.rect.left * c.scale, c.screen_on_root.y + t.rect.top * c.scale);
+  XSetWindowAttributes a{};
+  a.event_mask = kInputMask | kWindowMask;
+  a.cursor = c.pointer_visible ? c.arrow_cursor : c.blank_cursor;
+  a.bit_gravity = NorthWestGravity;
+  w.xid = XCreateWindow(c.dpy, c.root, root_rect.left, root_rect.top,
+                        static_cast<unsigned>(root_rect.width()), static_cast<unsigned>(root_rect.height()),
+                        0, c.depth, InputOutput, c.visual, CWEventMask | CWCursor | CWBitGravity, &a);
+  set_identity(c, w.xid, native_title(t));
+  set_undecorated(c, w.xid, root_rect);
+  XWMHints* hints = XAllocWMHints();
+  hints->flags = InputHint | StateHint;
+  hints->input = True;
+  hints->initial_state = NormalState;
+  XSetWMHints(c.dpy, w.xid, hints);
+  XFree(hints);
+  if (t.owner) {
+    // Above its owner, and treated by the window manager as its dialog.
+    if (NativeWindow* owner = c.find(t.owner)) XSetTransientForHint(c.dpy, w.xid, owner->xid);
+    XChangeProperty(c.dpy, w.xid, c.atoms.net_wm_window_type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&c.atoms.net_wm_window_type_dialog), 1);
+  }
+  XMapRaised(c.dpy, w.xid);
+  w.focus_on_map = t.active;
+  c.windows.push_back(w);
+  return w;
+}
+
+void X11Display::update(NativeWindow& w, const TopLevel& t, bool saver) {
+  Connection& c = *m_c;
+  if (t.title != w.shown.title) set_title(c, w.xid, native_title(t));
+  bool redraw = false;
+  if (!saver && !(t.rect == w.place)) {
+    w.place = t.rect;
+    w.native = {t.rect.width() * c.scale, t.rect.height() * c.scale};
+    Rect root_rect = Rect{0, 0, std::max(w.native.width, 1), std::max(w.native.height, 1)}.offset(
+        c.screen_on_root.x + t.rect.left * c.scale, c.screen_on_root.y + t.rect.top * c.scale);
+    set_undecorated(c, w.xid, root_rect);
+    XMoveResizeWindow(c.dpy, w.xid, root_rect.left, root_rect.top, static_cast<unsigned>(root_rect.width()),
+                      static_cast<unsigned>(root_rect.height()));
+    redraw = true;
+  }
+  bool activated = t.active && !w.shown.active;
+  w.shown = t;
+  if (activated) take_focus(c, w);
+  if (redraw) c.put_whole(w);
+}
+
+void X11Display::destroy(NativeWindow& w) {
+  Connection& c = *m_c;
+  if (w.saver) c.release_grabs();
+  XDestroyWindow(c.dpy, w.xid);
+}
+
+void X11Display::present(const Surface& screen, std::span<const Rect> dirty) {
+  Connection& c = *m_c;
+  c.last_screen = &screen;
+  // The server may still be reading the image for an earlier put: wait only then.
+  if (c.image.puts_pending()) c.image.wait_for_puts();
+  for (const Rect& r : dirty) c.image.copy_from(screen, r, c.scale);
+  for (NativeWindow& w : c.windows) c.put_areas(w, dirty);
+  XFlush(c.dpy);
+}
+
+// In saver mode only the full-screen window is native, and the platform composes its dialogs into
+// it, so that they are always above it and take its keyboard; otherwise each visible top-level
+// window is a desktop window of its own, owned windows above their owners. In hack mode the foreign
+// window shows the whole screen, whatever the platform's windows are.
+void X11Display::sync_windows(std::span<const TopLevel> windows) {
+  Connection& c = *m_c;
+  if (c.mode == Mode::Hack) return;
+  bool saver = std::any_of(windows.begin(), windows.end(),
+                           [](const TopLevel& t) { return t.visible && t.kind == TopLevelKind::Fullscreen; });
+  std::vector<const TopLevel*> wanted;
+  for (const TopLevel& t : windows) {
+    if (t.visible && (t.kind == TopLevelKind::Fullscreen) == saver) wanted.push_back(&t);
+  }
+  // Close what is no longer wanted (also a window whose kind changed).
+  for (auto it = c.windows.begin(); it != c.windows.end();) {
+    bool keep = std::any_of(wanted.begin(), wanted.end(),
+                            [&](const TopLevel* t) { return t->id == it->id && t->kind == it->shown.kind; });
+    if (keep) {
+      ++it;
+    } else {
+      destroy(*it);
+      it = c.windows.erase(it);
+    }
+  }
+  for (const TopLevel* t : wanted) {
+    if (NativeWindow* w = c.find(t->id)) {
+      update(*w, *t, saver);
+      continue;
+    }
+    create(*t, saver);
+    c.put_whole(c.windows.back());
+  }
+  XFlush(c.dpy);
+}
+
+void X11Display::set_pointer_visible(bool visible) {
+  Connection& c = *m_c;
+  if (c.mode == Mode::Hack) return;  // the pointer is not ours there
+  c.pointer_visible = visible;
+  Cursor cursor = visible ? c.arrow_cursor : c.blank_cursor;
+  for (NativeWindow& w : c.windows) XDefineCursor(c.dpy, w.xid, cursor);
+  if (c.pointer_grabbed)
+    XChangeActivePointerGrab(c.dpy, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, cursor,
+                             CurrentTime);
+  XFlush(c.dpy);
+}
+
+// The real pointer on the desktop, so that the platform starts where it is and the motion reported
+// when a window opens under it is no movement. Hack mode takes no input: no position either.
+std::optional<Point> X11Display::pointer_position() const {
+  Connection& c = *m_c;
+  if (c.mode == Mode::Hack) return std::nullopt;
+  ::Window root_return, child;
+  int x = 0, y = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(c.dpy, c.root, &root_return, &child, &x, &y, &wx, &wy, &mask)) return std::nullopt;
+  return Point{floor_div(x - c.screen_on_root.x, c.scale), floor_div(y - c.screen_on_root.y, c.scale)};
+}
+
+// SetCursorPos: the real pointer follows; the motion the server reports for it is ours and is dropped.
+void X11Display::warp_pointer(Point p) {
+  Connection& c = *m_c;
+  if (c.mode == Mode::Hack) return;
+  bool warped = false;
+  for (NativeWindow& w : c.windows) {
+    if (w.place.contains(p)) {
+      XWarpPointer(c.dpy, None, w.xid, 0, 0, 0, 0, w.origin.x + (p.x - w.place.left) * c.scale,
+                   w.origin.y + (p.y - w.place.top) * c.scale);
+      warped = true;
+      break;
+    }
+  }
+  if (!warped) {
+    XWarpPointer(c.dpy, None, c.root, 0, 0, 0, 0, c.screen_on_root.x + p.x * c.scale,
+                 c.screen_on_root.y + p.y * c.scale);
+  }
+  XFlush(c.dpy);
+  c.warps.push_back({p, monotonic_ms()});
+  while (c.warps.size() > kMaxPendingWarps) c.warps.pop_front();
+}
+
+}  // namespace platform::backend::x11

@@ -1,0 +1,287 @@
+// The x11 backend's input and clock: X events from our windows become the platform's, and waiting
+// blocks in poll() on the connection (and on the signals that ask the program to end) until the
+// next event or the deadline.
+
+#include <X11/XKBlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+#include "platform/api/user.h"
+#include "platform/backend/x11/x11_internal.h"
+#include "platform/backend/x11/x11_keys.h"
+
+namespace platform::backend::x11 {
+namespace {
+
+// A focus loss that a gain in another of our windows follows within this time is a move between
+// our own windows (a dialog opening a message box), not the program losing the keyboard.
+constexpr uint32_t kFocusSettleMs = 50;
+// Our warps' motion arrives at once; one not seen by then is not coming.
+constexpr uint32_t kWarpEchoMs = 1000;
+
+bool before(uint32_t a, uint32_t b) {
+  return static_cast<int32_t>(a - b) < 0;
+}
+
+std::optional<Button> button_of(unsigned int x_button) {
+  switch (x_button) {
+    case Button1:
+      return Button::Left;
+    case Button2:
+      return Button::Middle;
+    case Button3:
+      return Button::Right;
+    default:
+      return std::nullopt;  // the wheel and beyond: Windows 3.1 has no such buttons
+  }
+}
+
+int g_signal_pipe[2] = {-1, -1};
+
+void on_quit_signal(int) {
+  char one = 1;
+  [[maybe_unused]] ssize_t n = write(g_signal_pipe[1], &one, 1);
+}
+
+// True once after a quit signal arrived.
+bool take_quit_signal() {
+  char buffer[16];
+  bool any = false;
+  while (read(g_signal_pipe[0], buffer, sizeof buffer) > 0) any = true;
+  return any;
+}
+
+}  // namespace
+
+uint32_t monotonic_ms() {
+  static const int64_t start = [] {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  }();
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint32_t>(static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000 - start);
+}
+
+int quit_signal_fd() {
+  if (g_signal_pipe[0] < 0) {
+    if (pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    struct sigaction sa {};
+    sa.sa_handler = on_quit_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+  }
+  return g_signal_pipe[0];
+}
+
+X11Input::X11Input(std::shared_ptr<Connection> c) : m_c(std::move(c)), m_keys_down(256, false) {
+  quit_signal_fd();
+  // Held keys repeat as presses only, as on Windows, not as release-press pairs.
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(m_c->dpy, True, &supported);
+}
+
+X11Input::~X11Input() = default;
+
+bool X11Input::is_own_warp(Point p) {
+  auto& warps = m_c->warps;
+  uint32_t now = monotonic_ms();
+  while (!warps.empty() && before(warps.front().at + kWarpEchoMs, now)) warps.pop_front();
+  for (auto it = warps.begin(); it != warps.end(); ++it) {
+    if (it->pos == p) {
+      warps.erase(warps.begin(), it + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+uint32_t X11Input::next_duty() {
+  Connection& c = *m_c;
+  uint32_t now = monotonic_ms();
+  uint32_t next = now + 24 * 3600 * 1000u;
+  if (c.grabs_wanted && !(c.keyboard_grabbed && c.pointer_grabbed) && before(c.next_grab_try, next))
+    next = c.next_grab_try;
+  if (m_focus_lost_pending && before(m_focus_lost_at, next)) next = m_focus_lost_at;
+  return next;
+}
+
+bool X11Input::take_synthetic(Event& out) {
+  Connection& c = *m_c;
+  uint32_t now = monotonic_ms();
+  // Grabs another client held when we asked are asked for again, every 100 ms until held.
+  if (c.grabs_wanted && !(c.keyboard_grabbed && c.pointer_grabbed) && !before(now, c.next_grab_try))
+    c.take_grabs();
+  if (m_focus_lost_pending && !before(now, m_focus_lost_at)) {
+    m_focus_lost_pending = false;
+    m_focused = false;
+    out = Event{};
+    out.kind = EventKind::FocusLost;
+    return true;
+  }
+  if (m_synthetic.empty()) return false;
+  out = m_synthetic.front();
+  m_synthetic.pop_front();
+  return true;
+}
+
+bool X11Input::translate(XEvent& e, Event& out) {
+  Connection& c = *m_c;
+  out = Event{};
+  if (e.type == c.image.completion_event()) {
+    c.image.completed();
+    return false;
+  }
+  if (e.type == MappingNotify) {
+    XRefreshKeyboardMapping(&e.xmapping);
+    return false;
+  }
+  NativeWindow* w = c.find_xid(e.xany.window);
+  if (!w) return false;
+  switch (e.type) {
+    case Expose:
+      if (e.xexpose.count == 0) c.put_whole(*w);
+      return false;
+    case MapNotify:
+      w->viewable = true;
+      if (w->focus_on_map) {
+        w->focus_on_map = false;
+        XSetInputFocus(c.dpy, w->xid, RevertToParent, CurrentTime);
+      }
+      if (w->saver && c.grabs_wanted) c.take_grabs();
+      return false;
+    case UnmapNotify:
+      w->viewable = false;
+      if (w->saver) c.keyboard_grabbed = c.pointer_grabbed = false;  // an unviewable window holds no grab
+      return false;
+    case DestroyNotify:
+      if (c.mode == Mode::Hack && w->id == 0) {
+        // The window we draw into went: the program ends as a task that was told to.
+        out.kind = EventKind::Quit;
+        out.code = 0;
+        return true;
+      }
+      return false;
+    case ClientMessage:
+      if (e.xclient.message_type != c.atoms.wm_protocols ||
+          static_cast<Atom>(e.xclient.data.l[0]) != c.atoms.wm_delete_window)
+        return false;
+      if (w->saver) {
+        // Closing the saver from outside is one more input that ends it, through the saver's own
+        // rules (and its password): a lone Shift press.
+        Event up;
+        up.kind = EventKind::KeyUp;
+        up.vk = VK_SHIFT;
+        m_synthetic.push_back(up);
+        out.kind = EventKind::KeyDown;
+        out.vk = VK_SHIFT;
+        return true;
+      }
+      out.kind = EventKind::CloseWindow;
+      out.window = w->id;
+      return true;
+    case MotionNotify: {
+      Point p = c.to_screen(*w, e.xmotion.x, e.xmotion.y, e.xmotion.x_root, e.xmotion.y_root);
+      if (is_own_warp(p)) return false;
+      out.kind = EventKind::PointerMove;
+      out.pos = p;
+      return true;
+    }
+    case ButtonPress:
+    case ButtonRelease: {
+      std::optional<Button> b = button_of(e.xbutton.button);
+      if (!b) return false;
+      out.kind = e.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
+      out.button = *b;
+      out.pos = c.to_screen(*w, e.xbutton.x, e.xbutton.y, e.xbutton.x_root, e.xbutton.y_root);
+      return true;
+    }
+    case KeyPress:
+    case KeyRelease: {
+      unsigned keycode = e.xkey.keycode;
+      int group = XkbGroupForCoreState(e.xkey.state);
+      KeySym layout = XkbKeycodeToKeysym(c.dpy, static_cast<KeyCode>(keycode), group, 0);
+      KeySym base = XkbKeycodeToKeysym(c.dpy, static_cast<KeyCode>(keycode), 0, 0);
+      uint16_t vk = virtual_key(layout, base);
+      bool was_down = keycode < m_keys_down.size() && m_keys_down[keycode];
+      if (keycode < m_keys_down.size()) m_keys_down[keycode] = e.type == KeyPress;
+      if (!vk) return false;
+      out.kind = e.type == KeyPress ? EventKind::KeyDown : EventKind::KeyUp;
+      out.vk = vk;
+      out.repeat = e.type == KeyPress && was_down;
+      return true;
+    }
+    case FocusIn:
+      // Our own grabs, and the pointer's passing through, say nothing about who has the keyboard.
+      if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab || e.xfocus.detail == NotifyPointer)
+        return false;
+      m_focus_lost_pending = false;
+      if (m_focused) return false;
+      m_focused = true;
+      out.kind = EventKind::FocusGained;
+      return true;
+    case FocusOut:
+      if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab || e.xfocus.detail == NotifyInferior ||
+          e.xfocus.detail == NotifyPointer)
+        return false;
+      if (!m_focused) return false;
+      m_focus_lost_pending = true;
+      m_focus_lost_at = monotonic_ms() + kFocusSettleMs;
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Takes what is queued, reading what the connection holds without blocking.
+bool X11Input::poll_event(Event& out) {
+  if (take_quit_signal()) {
+    // The machine asks the program to end (a signal): it ends as a task that was told to.
+    out = Event{};
+    out.kind = EventKind::Quit;
+    out.code = 0;
+    return true;
+  }
+  if (take_synthetic(out)) return true;
+  ::Display* dpy = m_c->dpy;
+  while (XPending(dpy) > 0) {
+    XEvent e;
+    XNextEvent(dpy, &e);
+    if (translate(e, out)) return true;
+  }
+  return take_synthetic(out);
+}
+
+// Blocks in poll() on the connection and the signal pipe until an event, the deadline or a duty of
+// our own (a grab to retry, a focus loss to report) is due: never spins.
+bool X11Input::wait_event(uint32_t deadline, Event& out) {
+  for (;;) {
+    if (poll_event(out)) return true;
+    uint32_t now = monotonic_ms();
+    if (deadline != kNoDeadline && !before(now, deadline)) return false;
+    int64_t wait = deadline == kNoDeadline ? INT_MAX : static_cast<int32_t>(deadline - now);
+    wait = std::min<int64_t>(wait, std::max<int32_t>(static_cast<int32_t>(next_duty() - now), 0));
+    XFlush(m_c->dpy);
+    if (XQLength(m_c->dpy) > 0) continue;
+    pollfd fds[2] = {{ConnectionNumber(m_c->dpy), POLLIN, 0}, {quit_signal_fd(), POLLIN, 0}};
+    int n = poll(fds, 2, static_cast<int>(std::min<int64_t>(wait, INT_MAX)));
+    if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
+      // The server went away: nothing is left to show or to take input from.
+      out = Event{};
+      out.kind = EventKind::Quit;
+      out.code = 1;
+      return true;
+    }
+  }
+}
+
+}  // namespace platform::backend::x11

@@ -1,0 +1,188 @@
+#pragma once
+// The x11 backend's parts, for its own files: the connection that the display and the input share
+// (the native windows standing for platform windows, the presented image, our own pointer warps,
+// the grabs), the image that presents, the display and the input.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+
+namespace platform::backend::x11 {
+
+// Milliseconds on the monotonic clock since the backend opened (GetTickCount's clock).
+uint32_t monotonic_ms();
+
+// The screen as last presented, in the native window's pixel format and scale: a shared-memory
+// XImage (MIT-SHM) or, without it, an ordinary one sent through the connection.
+class Image {
+ public:
+  Image() = default;
+  ~Image();
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  // Makes an image of `size` native pixels for `visual`; tries shared memory first unless `plain`.
+  bool create(::Display* dpy, Visual* visual, int depth, Size size, bool plain);
+  void destroy();
+  bool shared() const { return m_shm_attached; }
+  Size size() const { return m_size; }
+
+  // Copies `area` of `screen` (platform pixels) into the image, each pixel enlarged `scale` times.
+  void copy_from(const Surface& screen, const Rect& area, int scale);
+  // Sends `src` (image pixels) to `dst_x`, `dst_y` of `window`. A shared put is collected later
+  // (puts_pending); a plain put copies the pixels into the request.
+  void put(::Window window, GC gc, const Rect& src, int dst_x, int dst_y);
+  // A ShmCompletion event for one of our puts arrived.
+  void completed();
+  int puts_pending() const { return m_pending; }
+  // Waits until the server read every pending put, so that the image may be written again. Reads
+  // only completion events; everything else stays queued for the input.
+  void wait_for_puts();
+  int completion_event() const { return m_completion_type; }
+
+ private:
+  ::Display* m_dpy = nullptr;
+  XImage* m_image = nullptr;
+  XShmSegmentInfo m_shm{};
+  std::vector<char> m_plain_pixels;  // the pixels of an ordinary image
+  bool m_shm_attached = false;
+  bool m_direct = false;  // the image's pixels are 0x00RRGGBB in 32 bits: rows copy as they are
+  Size m_size;
+  int m_pending = 0;
+  int m_completion_type = -1;
+};
+
+// A native window showing one rectangle of the composed screen.
+struct NativeWindow {
+  uint16_t id = 0;  // the platform window (HWND value); 0 for the foreign window of hack mode
+  ::Window xid = 0;
+  TopLevel shown;         // what the platform said about it last
+  Rect place;             // the area of the platform's screen it shows (screen coordinates)
+  Point origin;           // where `place` starts inside the native window (native pixels)
+  Size native;            // the native window's size
+  bool saver = false;     // the full-screen saver window (or the foreign window)
+  bool viewable = false;  // mapped (MapNotify seen)
+  bool focus_on_map = false;
+};
+
+struct Atoms {
+  Atom wm_protocols = 0, wm_delete_window = 0, motif_wm_hints = 0, net_wm_name = 0, utf8_string = 0,
+       net_wm_state = 0, net_wm_state_above = 0, net_wm_window_type = 0, net_wm_window_type_dialog = 0,
+       net_wm_pid = 0;
+};
+
+enum class Mode {
+  Desktop,  // our own windows: the saver, --window, dialogs
+  Hack,     // a foreign window
+};
+
+struct Connection {
+  ~Connection();
+
+  ::Display* dpy = nullptr;
+  std::string display_name;
+  int screen_number = 0;
+  ::Window root = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  Atoms atoms;
+  GC gc = nullptr;
+  Cursor blank_cursor = 0;  // the hidden pointer
+  Cursor arrow_cursor = 0;
+
+  Mode mode = Mode::Desktop;
+  bool fullscreen = true;  // saver mode covers every monitor; false: --window
+  int scale = 1;
+  Size screen;                // the platform's screen (platform pixels)
+  Point screen_on_root;       // where the platform's screen starts on the root window (native pixels)
+  Rect saver_area;            // what the saver window covers (root coordinates): every monitor
+  bool plain_images = false;  // no MIT-SHM
+
+  Image image;
+  const Surface* last_screen = nullptr;
+  std::vector<NativeWindow> windows;
+  bool pointer_visible = true;
+
+  // The grabs of the saver window: wanted while it runs, held when the server granted them.
+  bool grabs_wanted = false;
+  bool keyboard_grabbed = false;
+  bool pointer_grabbed = false;
+  uint32_t next_grab_try = 0;
+
+  struct Warp {
+    Point pos;
+    uint32_t at;
+  };
+  std::deque<Warp> warps;  // our own pointer moves whose motion events are still to come
+
+  NativeWindow* find(uint16_t id);
+  NativeWindow* find_xid(::Window xid);
+  // Sends what `w` shows of the areas (screen coordinates) from the image.
+  void put_areas(NativeWindow& w, std::span<const Rect> areas);
+  void put_whole(NativeWindow& w);
+  // Native pixels of a window to the platform's screen coordinates.
+  Point to_screen(const NativeWindow& w, int x, int y, int x_root, int y_root) const;
+  // Takes (or retakes) the saver's keyboard and pointer grabs; true when both are held.
+  bool take_grabs();
+  void release_grabs();
+};
+
+class X11Display : public Display {
+ public:
+  explicit X11Display(std::shared_ptr<Connection> c) : m_c(std::move(c)) {}
+  Size screen_size() const override { return m_c->screen; }
+  void present(const Surface& screen, std::span<const Rect> dirty) override;
+  void sync_windows(std::span<const TopLevel> windows) override;
+  void set_pointer_visible(bool visible) override;
+  void warp_pointer(Point p) override;
+  std::optional<Point> pointer_position() const override;
+
+ private:
+  // Makes the native window of a platform window; the saver's through make_saver_window.
+  NativeWindow create(const TopLevel& t, bool saver);
+  void update(NativeWindow& w, const TopLevel& t, bool saver);
+  void destroy(NativeWindow& w);
+  std::shared_ptr<Connection> m_c;
+};
+
+// Makes the saver's native window (full screen, or ordinary with --window), maps it, and takes the
+// focus and the grabs it needs. Callable again to recreate a window that another client destroyed.
+NativeWindow make_saver_window(Connection& c, const TopLevel& t);
+
+class X11Input : public Input {
+ public:
+  explicit X11Input(std::shared_ptr<Connection> c);
+  ~X11Input() override;
+  uint32_t now() override { return monotonic_ms(); }
+  bool wait_event(uint32_t deadline, Event& out) override;
+  bool poll_event(Event& out) override;
+
+ private:
+  // Turns one X event into the platform's; false when it means nothing to the platform.
+  bool translate(XEvent& e, Event& out);
+  bool take_synthetic(Event& out);
+  bool is_own_warp(Point p);
+  // Housekeeping that runs on time: the grab retry, a focus loss that settled.
+  uint32_t next_duty();
+
+  std::shared_ptr<Connection> m_c;
+  std::deque<Event> m_synthetic;
+  std::vector<bool> m_keys_down;  // by keycode: a second press without release is a repeat
+  bool m_focused = false;
+  bool m_focus_lost_pending = false;
+  uint32_t m_focus_lost_at = 0;
+};
+
+// The signals that ask the program to end (SIGTERM, SIGINT, SIGHUP) arrive on this descriptor.
+int quit_signal_fd();
+
+}  // namespace platform::backend::x11
