@@ -60,6 +60,9 @@ struct CoreState {
   std::array<std::string, 26> drives;
   std::map<FARPROC, unsigned> proc_instances;  // procedure -> instances made and not freed
   bool fail_proc_instances = false;
+  // Profile writes lock a lock file in the directory, as where the directory itself cannot be
+  // locked (tests of that path; see profile.cpp).
+  bool profile_lock_files = false;
   UINT error_mode = 0;
   std::map<std::string, DirectoryListing> listings;  // by host directory; see drives.cpp
 };
