@@ -23,3 +23,10 @@ larksav_add_test(e2e_hack_test
   LIBS PkgConfig::X11_TEST
   PROPERTIES RUN_SERIAL TRUE)
 add_dependencies(e2e_hack_test larksav)
+
+# Every monitor covered: a wide server with two RandR monitors, read back through Xlib.
+larksav_add_test(e2e_monitor_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_monitor_test.cpp
+  LIBS PkgConfig::X11_TEST
+  PROPERTIES RUN_SERIAL TRUE)
+add_dependencies(e2e_monitor_test larksav)
