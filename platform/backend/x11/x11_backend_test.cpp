@@ -424,6 +424,18 @@ TEST_F(X11Backend, PointerEventsAreInScreenCoordinatesAndOwnWarpsAreDropped) {
   EXPECT_EQ(e.kind, EventKind::ButtonDown);
   EXPECT_EQ(e.button, Button::Right);
   EXPECT_EQ(e.pos, (Point{101, 52}));
+
+  // The wheel's buttons: a notch each press, 4 away from the user, 5 towards; releases say nothing.
+  for (unsigned button : {Button5, Button4}) {
+    for (int type : {ButtonPress, ButtonRelease}) {
+      b.xbutton.type = type;
+      b.xbutton.button = button;
+      send(mapped[0], b, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
+    }
+    ASSERT_TRUE(input().wait_event(input().now() + 1000, e));
+    EXPECT_EQ(e.kind, EventKind::Wheel);
+    EXPECT_EQ(e.wheel, button == Button4 ? 1 : -1);
+  }
 }
 
 TEST_F(X11Backend, KeysArriveAsVirtualKeysWithRepeats) {

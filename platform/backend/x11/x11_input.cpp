@@ -227,6 +227,14 @@ bool X11Input::translate(XEvent& e, Event& out) {
     }
     case ButtonPress:
     case ButtonRelease: {
+      // The wheel: a press of button 4 is a notch away from the user, of button 5 one towards.
+      if (e.xbutton.button == Button4 || e.xbutton.button == Button5) {
+        if (e.type != ButtonPress) return false;
+        out.kind = EventKind::Wheel;
+        out.wheel = e.xbutton.button == Button4 ? 1 : -1;
+        out.pos = c.to_screen(*w, e.xbutton.x, e.xbutton.y, e.xbutton.x_root, e.xbutton.y_root);
+        return true;
+      }
       std::optional<Button> b = button_of(e.xbutton.button);
       if (!b) return false;
       out.kind = e.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
