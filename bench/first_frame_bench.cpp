@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,67 +23,10 @@
 
 namespace {
 
-// Watches the server for top-level windows and every rectangle drawn into them.
-class DrawWatcher {
- public:
-  explicit DrawWatcher(const std::string& display) : m_dpy(XOpenDisplay(display.c_str())) {
-    if (!m_dpy) return;
-    int error_base = 0;
-    m_ok = XDamageQueryExtension(m_dpy, &m_damage_event, &error_base);
-    XSelectInput(m_dpy, DefaultRootWindow(m_dpy), SubstructureNotifyMask);
-    XSync(m_dpy, False);
-  }
-  ~DrawWatcher() {
-    if (m_dpy) XCloseDisplay(m_dpy);
-  }
-  bool ok() const { return m_dpy && m_ok; }
-  void forget() {
-    XSync(m_dpy, False);
-    while (XPending(m_dpy)) {
-      XEvent e;
-      XNextEvent(m_dpy, &e);
-    }
-    m_draws.clear();
-  }
-  // Waits until some window has been drawn into `count` times (the first is the background the server
-  // paints at the mapping); false after the timeout.
-  bool wait_for_draws(int count, int timeout_ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-      while (XPending(m_dpy)) {
-        XEvent e;
-        XNextEvent(m_dpy, &e);
-        if (e.type == CreateNotify) XDamageCreate(m_dpy, e.xcreatewindow.window, XDamageReportRawRectangles);
-        if (e.type == m_damage_event + XDamageNotify) {
-          auto* d = reinterpret_cast<XDamageNotifyEvent*>(&e);
-          // One damage event per request that drew; its rectangles arrive as `more` events.
-          if (!d->more && ++m_draws[d->drawable] >= count) return true;
-        }
-      }
-      auto left =
-          std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      int fd = ConnectionNumber(m_dpy);
-      fd_set set;
-      FD_ZERO(&set);
-      FD_SET(fd, &set);
-      timeval tv{static_cast<time_t>(left.count() / 1000000),
-                 static_cast<suseconds_t>(left.count() % 1000000)};
-      select(fd + 1, &set, nullptr, nullptr, &tv);
-    }
-  }
-
- private:
-  Display* m_dpy;
-  bool m_ok = false;
-  int m_damage_event = 0;
-  std::map<Drawable, int> m_draws;
-};
-
 // Milliseconds from the program's start to its first frame; negative when none came.
-double first_frame(DrawWatcher& watcher, const std::string& program, const std::vector<std::string>& args,
-                   const larksav_test::RunOptions& options) {
-  watcher.forget();
+double first_frame(larksav_bench::WindowWatcher& watcher, const std::string& program,
+                   const std::vector<std::string>& args, const larksav_test::RunOptions& options) {
+  watcher.forget_pending();
   auto t0 = std::chrono::steady_clock::now();
   larksav_test::Child child(program, args, options);
   if (!watcher.wait_for_draws(2, 30000)) {
@@ -149,7 +91,7 @@ int main(int argc, char** argv) {
         }
       }
       const std::string drive = larksav_bench::quiet_drive(dir);
-      DrawWatcher watcher(x.display());
+      larksav_bench::WindowWatcher watcher(x.display(), larksav_bench::WindowWatcher::Damage::EveryDraw);
       if (!watcher.ok()) {
         std::fprintf(stderr, "first_frame_bench: cannot watch the X server (no Damage extension?)\n");
         return 1;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "bench/headless_run.h"
 #include "tests/host_process.h"
 
 extern char** environ;
@@ -54,24 +55,11 @@ double cpu_seconds(pid_t pid) {
 
 // CPU seconds of a headless run of the saver to the end of `script`; negative on failure.
 double headless_cpu(const std::string& size, const std::string& drive, const std::string& script) {
-  const std::string program = larksav_test::larksav_program();
-  std::vector<std::string> args{program, "--headless", "--size", size, "--drive-c",
-                                drive,   "--script",   script,   "/s"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  rusage u{};
-  if (wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 124) return -1;
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  std::optional<rusage> u =
+      larksav_bench::run_headless_saver(larksav_test::larksav_program(), size, drive, script);
+  if (!u) return -1;
+  return static_cast<double>(u->ru_utime.tv_sec + u->ru_stime.tv_sec) +
+         static_cast<double>(u->ru_utime.tv_usec + u->ru_stime.tv_usec) / 1e6;
 }
 
 // CPU seconds per tick of the saver on the live display of `options`; negative on failure.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "bench/headless_run.h"
 
 extern char** environ;
 
@@ -36,29 +37,11 @@ struct Screen {
 
 // Runs the saver headless to the end of its script; the child's peak resident size in bytes, or -1.
 double peak_of_run(const fs::path& drive, const fs::path& script, const Screen& s) {
-  const std::string program = LARKSAV_BINARY_DIR "/bin/larksav";
   const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
-  std::vector<std::string> args{program,        "--headless", "--size",        size, "--drive-c",
-                                drive.string(), "--script",   script.string(), "/s"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return -1;
-  // The script ends while the saver still runs: exit code 124.
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 124) {
-    std::fprintf(stderr, "memory_bench: larksav %s ended with status %d\n", size.c_str(), status);
-    return -1;
-  }
-  return static_cast<double>(usage.ru_maxrss) * 1024.0;
+  std::optional<rusage> usage = larksav_bench::run_headless_saver(LARKSAV_BINARY_DIR "/bin/larksav", size,
+                                                                  drive.string(), script.string());
+  if (!usage) return -1;
+  return static_cast<double>(usage->ru_maxrss) * 1024.0;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "tests/host_process.h"
@@ -24,12 +25,16 @@ inline std::string quiet_drive(const larksav_test::TempDir& dir) {
   return dir.file("c");
 }
 
-// Watches the root window of `display` for new top-level windows: when one is mapped, and when
-// something is first drawn into one (the X Damage extension reports the program's first present;
-// SDL's windows have no background that the server would paint on its own).
+// Watches the root window of `display` for new top-level windows: when one is mapped, and what is
+// drawn into one (the X Damage extension reports the program's presents). With Damage::FirstDraw the
+// server reports a window's first drawing once; with Damage::EveryDraw it reports every request that
+// draws, so that drawings can be counted (the first is the background the server paints at mapping).
 class WindowWatcher {
  public:
-  explicit WindowWatcher(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {
+  enum class Damage { FirstDraw, EveryDraw };
+
+  explicit WindowWatcher(const std::string& display, Damage damage = Damage::FirstDraw)
+      : m_display(XOpenDisplay(display.c_str())), m_damage(damage) {
     if (!m_display) return;
     int error_base = 0;
     m_has_damage = XDamageQueryExtension(m_display, &m_damage_event, &error_base);
@@ -39,6 +44,8 @@ class WindowWatcher {
   ~WindowWatcher() {
     if (m_display) XCloseDisplay(m_display);
   }
+  WindowWatcher(const WindowWatcher&) = delete;
+  WindowWatcher& operator=(const WindowWatcher&) = delete;
   bool ok() const { return m_display != nullptr && m_has_damage; }
 
   // Drops what the server has reported so far (the windows of an earlier run).
@@ -48,24 +55,43 @@ class WindowWatcher {
       XEvent e;
       XNextEvent(m_display, &e);
     }
+    m_draws.clear();
   }
 
   // Waits until a top-level window is mapped; false after `timeout_ms`.
-  bool wait_for_map(int timeout_ms) { return wait_for(MapNotify, timeout_ms); }
+  bool wait_for_map(int timeout_ms) {
+    return wait_until([](const XEvent& e) { return e.type == MapNotify; }, timeout_ms);
+  }
   // Waits until a top-level window created since this watcher started is drawn into.
-  bool wait_for_first_draw(int timeout_ms) { return wait_for(m_damage_event + XDamageNotify, timeout_ms); }
+  bool wait_for_first_draw(int timeout_ms) {
+    return wait_until([&](const XEvent& e) { return e.type == m_damage_event + XDamageNotify; }, timeout_ms);
+  }
+  // Damage::EveryDraw: waits until some window has been drawn into `count` times.
+  bool wait_for_draws(int count, int timeout_ms) {
+    return wait_until(
+        [&](const XEvent& e) {
+          if (e.type != m_damage_event + XDamageNotify) return false;
+          const auto* d = reinterpret_cast<const XDamageNotifyEvent*>(&e);
+          // One damage event per request that drew; its further rectangles arrive as `more` events.
+          return !d->more && ++m_draws[d->drawable] >= count;
+        },
+        timeout_ms);
+  }
 
  private:
-  bool wait_for(int type, int timeout_ms) {
+  template <class Done>
+  bool wait_until(Done done, int timeout_ms) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
       while (XPending(m_display)) {
         XEvent e;
         XNextEvent(m_display, &e);
         // Drawing is watched from the window's creation on, long before the program can draw.
-        if (e.type == CreateNotify && m_has_damage)
-          XDamageCreate(m_display, e.xcreatewindow.window, XDamageReportNonEmpty);
-        if (e.type == type) return true;
+        if (e.type == CreateNotify && m_has_damage) {
+          XDamageCreate(m_display, e.xcreatewindow.window,
+                        m_damage == Damage::EveryDraw ? XDamageReportRawRectangles : XDamageReportNonEmpty);
+        }
+        if (done(e)) return true;
       }
       auto left =
           std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
@@ -81,8 +107,10 @@ class WindowWatcher {
   }
 
   Display* m_display;
+  Damage m_damage;
   bool m_has_damage = false;
   int m_damage_event = 0;
+  std::map<Drawable, int> m_draws;
 };
 
 }  // namespace larksav_bench
