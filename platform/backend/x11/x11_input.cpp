@@ -112,6 +112,7 @@ uint32_t X11Input::next_duty() {
   if (c.grabs_wanted && !(c.keyboard_grabbed && c.pointer_grabbed) && before(c.next_grab_try, next))
     next = c.next_grab_try;
   if (m_focus_lost_pending && before(m_focus_lost_at, next)) next = m_focus_lost_at;
+  if (c.lock && before(c.lock->next_due(), next)) next = c.lock->next_due();
   return next;
 }
 
@@ -121,6 +122,7 @@ bool X11Input::take_synthetic(Event& out) {
   // Grabs another client held when we asked are asked for again, every 100 ms until held.
   if (c.grabs_wanted && !(c.keyboard_grabbed && c.pointer_grabbed) && !before(now, c.next_grab_try))
     c.take_grabs();
+  if (c.lock) c.lock->run_due(now);
   if (m_focus_lost_pending && !before(now, m_focus_lost_at)) {
     m_focus_lost_pending = false;
     m_focused = false;
@@ -145,6 +147,7 @@ bool X11Input::translate(XEvent& e, Event& out) {
     XRefreshKeyboardMapping(&e.xmapping);
     return false;
   }
+  if (c.lock && c.lock->handle(e)) return false;
   NativeWindow* w = c.find_xid(e.xany.window);
   if (!w) return false;
   switch (e.type) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/x11/x11_lock.h"
 
 namespace platform::backend::x11 {
 
@@ -117,6 +118,7 @@ struct Connection {
   bool keyboard_grabbed = false;
   bool pointer_grabbed = false;
   uint32_t next_grab_try = 0;
+  std::unique_ptr<ScreenLock> lock;  // a protected saver's (X11Display::set_screen_lock); else none
 
   struct Warp {
     Point pos;
@@ -145,6 +147,7 @@ class X11Display : public Display {
   void set_pointer_visible(bool visible) override;
   void warp_pointer(Point p) override;
   std::optional<Point> pointer_position() const override;
+  void set_screen_lock(bool on) override;  // x11_lock.cpp
 
  private:
   // Makes the native window of a platform window; the saver's through make_saver_window.
