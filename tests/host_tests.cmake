@@ -15,3 +15,18 @@ larksav_add_test(host_run_options_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/host_run_options_test.cpp
   LIBS PkgConfig::PNG)
 add_dependencies(host_run_options_test larksav)
+
+# The saver as an XScreenSaver hack: a test client of Xlib makes the window it draws into.
+pkg_check_modules(X11_TEST REQUIRED IMPORTED_TARGET x11)
+larksav_add_test(e2e_hack_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_hack_test.cpp
+  LIBS PkgConfig::X11_TEST
+  PROPERTIES RUN_SERIAL TRUE)
+add_dependencies(e2e_hack_test larksav)
+
+# Every monitor covered: a wide server with two RandR monitors, read back through Xlib.
+larksav_add_test(e2e_monitor_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_monitor_test.cpp
+  LIBS PkgConfig::X11_TEST
+  PROPERTIES RUN_SERIAL TRUE)
+add_dependencies(e2e_monitor_test larksav)

@@ -72,7 +72,8 @@ enum class EventKind {
   CloseWindow,  // window: the user asked a native window to close (its close box)
   FocusLost,    // the application lost the keyboard to another program
   FocusGained,
-  Quit,  // the machine asks the program to end (exit code in `code`)
+  Quit,           // the machine asks the program to end (exit code in `code`)
+  ScreenResized,  // the display's screen_size() changed (a hack's window was resized); `size`: before
 };
 
 enum class Button : uint8_t { Left, Right, Middle };
@@ -86,6 +87,7 @@ struct Event {
   int wheel = 0;  // Wheel: notches turned, positive away from the user (up)
   uint16_t window = 0;
   int code = 0;
+  Size size;
 };
 
 inline constexpr uint32_t kNoDeadline = 0xFFFFFFFF;

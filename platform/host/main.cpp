@@ -75,6 +75,10 @@ int run(const HostOptions& options) {
     platform::backend::X11Options xo;
     xo.size = options.size;
     xo.fullscreen = !options.window;
+    xo.monitor = options.monitor;
+    xo.scale = platform::host::scale_choice(options);
+    xo.hack_target = options.hack_target;
+    xo.hack_window_id = options.hack_window_id;
     backend = platform::backend::make_x11_backend(xo, &error);
     if (!backend) return fail(kExitNoDisplay, error);
   }

@@ -296,6 +296,9 @@ void handle_event(State& s, const backend::Event& e) {
     case backend::EventKind::Quit:
       s.platform.terminate(e.code);
       return;
+    case backend::EventKind::ScreenResized:
+      screen_resized(s, e.size);
+      return;
   }
 }
 

@@ -269,6 +269,38 @@ TEST(BackendInput, CloseOfANativeWindowIsTheCloseCommand) {
             (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSCOMMAND, SC_CLOSE}, {WM_CLOSE, 0}}));
 }
 
+// The screen grows or shrinks under the program (a hack's window resized): the full-screen window
+// follows with WM_SIZE, a smaller window stays as it was, and the whole new screen is presented.
+TEST(BackendInput, AResizedScreenResizesTheFullScreenWindow) {
+  TestPlatform t;
+  Recorder rec;
+  HWND full = testing::make_popup(0, 0, 640, 480, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST);
+  HWND small = testing::make_popup(10, 10, 50, 50);
+  testing::pump();
+  rec.clear();
+  t.display->resize({800, 300});
+  backend::Event e;
+  e.kind = backend::EventKind::ScreenResized;
+  e.size = {640, 480};
+  t.input->events.push_back(e);
+  testing::pump();
+  RECT r;
+  GetWindowRect(full, &r);
+  EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{0, 0, 800, 300}));
+  GetWindowRect(small, &r);
+  EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{10, 10, 60, 60}));
+  bool sized = false;
+  for (const testing::Received& m : rec.log)
+    if (m.window == full && m.message == WM_SIZE) sized = LOWORD(m.lParam) == 800 && HIWORD(m.lParam) == 300;
+  EXPECT_TRUE(sized);
+  ASSERT_FALSE(t.display->presents.empty());
+  EXPECT_EQ(t.display->presents.back().back(), (Rect{0, 0, 800, 300}));
+  bool synced = false;  // the backend hears of the new size too
+  for (const backend::TopLevel& top : t.display->synced)
+    if (top.id == full.value) synced = top.rect == Rect{0, 0, 800, 300};
+  EXPECT_TRUE(synced);
+}
+
 TEST(MouseInput, DraggingTheCaptionMovesTheWindow) {
   TestPlatform t;
   Recorder rec;

@@ -175,6 +175,9 @@ void show_window(State& s, Window& w, bool activate);
 void hide_window(State& s, Window& w);
 // Moves and sizes a window (rect in its own coordinate space: screen or the parent's client area).
 void set_window_rect(State& s, Window& w, const Rect& rect);
+// The display's screen changed from `before` to its present size: a top-level window that covered
+// the whole screen (the saver's) is stretched by the change, and the screen is composed afresh.
+void screen_resized(State& s, Size before);
 
 // --- Window DCs (paint.cpp) ---
 

@@ -32,6 +32,7 @@ class FakeDisplay : public backend::Display {
   void set_pointer_visible(bool visible) override { pointer_visible = visible; }
   void warp_pointer(Point p) override { warps.push_back(p); }
   uint32_t pixel(int x, int y) const { return last_screen[static_cast<size_t>(y) * screen_width + x]; }
+  void resize(Size size) { m_size = size; }
 
   Surface* buffer = nullptr;  // the display's own screen buffer, when a test gives it one
   std::vector<std::vector<Rect>> presents;

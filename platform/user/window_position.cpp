@@ -111,6 +111,25 @@ void set_window_rect(State& s, Window& w, const Rect& rect) {
   }
 }
 
+// As a full-screen window follows a change of display mode on Windows: it keeps covering the screen
+// (WM_SIZE tells it the new size), and what was not shown before is composed now.
+void screen_resized(State& s, Size before) {
+  const Size after = s.platform.backend.display->screen_size();
+  const std::vector<uint16_t> tops = s.top_levels;
+  for (uint16_t h : tops) {
+    Window* w = find_window(s, h);
+    if (!w) continue;
+    const Rect r = w->rect;
+    if (r.left <= 0 && r.top <= 0 && r.right >= before.width && r.bottom >= before.height)
+      set_window_rect(
+          s, *w,
+          {r.left, r.top, r.right + after.width - before.width, r.bottom + after.height - before.height});
+  }
+  add_dirty(s, {0, 0, after.width, after.height});
+  s.windows_changed = true;
+  s.cursor_check_pending = true;
+}
+
 }  // namespace platform::user
 
 using namespace platform;

@@ -4,9 +4,11 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/x11/x11_internal.h"
+#include "platform/core/scale.h"
 
 namespace platform::backend {
 namespace {
@@ -26,6 +28,7 @@ Atom atom(::Display* dpy, const char* name) {
 struct Monitor {
   Rect rect;
   bool primary = false;
+  Size mm;  // its physical size, 0 when unknown
 };
 
 // The monitors RandR lists (1.5: logical monitors, as `xrandr --setmonitor` declares them); without
@@ -39,12 +42,41 @@ std::vector<Monitor> monitors(::Display* dpy, ::Window root, Size root_size) {
     XRRMonitorInfo* info = XRRGetMonitors(dpy, root, True, &n);
     for (int i = 0; info && i < n; ++i) {
       Rect r{info[i].x, info[i].y, info[i].x + info[i].width, info[i].y + info[i].height};
-      if (!r.empty()) list.push_back({r, info[i].primary != 0});
+      if (!r.empty()) list.push_back({r, info[i].primary != 0, {info[i].mwidth, info[i].mheight}});
     }
     if (info) XRRFreeMonitors(info);
   }
-  if (list.empty()) list.push_back({{0, 0, root_size.width, root_size.height}, true});
+  if (list.empty()) list.push_back({{0, 0, root_size.width, root_size.height}, true, {}});
   return list;
+}
+
+// The Xft.dpi resource of the server's resource database (what desktops set for their scale).
+std::optional<double> xft_dpi(::Display* dpy) {
+  const char* resources = XResourceManagerString(dpy);
+  if (!resources) return std::nullopt;
+  for (const char* line = resources; line && *line;) {
+    const char* end = std::strchr(line, '\n');
+    if (std::strncmp(line, "Xft.dpi:", 8) == 0) {
+      char* parsed = nullptr;
+      double dpi = std::strtod(line + 8, &parsed);
+      if (parsed != line + 8 && dpi > 0) return dpi;
+    }
+    line = end ? end + 1 : nullptr;
+  }
+  return std::nullopt;
+}
+
+// The window a hack draws into: the one given, XScreenSaver's ($XSCREENSAVER_WINDOW, decimal or
+// 0x-hex), else the root window.
+std::optional<::Window> hack_window(::Display* dpy, const X11Options& options) {
+  if (options.hack_target == HackTarget::WindowId) return static_cast<::Window>(options.hack_window_id);
+  if (const char* env = std::getenv("XSCREENSAVER_WINDOW"); env && *env) {
+    char* end = nullptr;
+    unsigned long id = std::strtoul(env, &end, 0);
+    if (end && *end == '\0' && id) return static_cast<::Window>(id);
+    return std::nullopt;
+  }
+  return DefaultRootWindow(dpy);
 }
 
 Cursor make_blank_cursor(::Display* dpy, ::Window root) {
@@ -87,65 +119,69 @@ std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string
   c->atoms.net_wm_window_type = atom(dpy, "_NET_WM_WINDOW_TYPE");
   c->atoms.net_wm_window_type_dialog = atom(dpy, "_NET_WM_WINDOW_TYPE_DIALOG");
   c->atoms.net_wm_pid = atom(dpy, "_NET_WM_PID");
-  c->scale = std::clamp(options.scale, 1, 8);
   c->fullscreen = options.fullscreen;
 
   Size root_size{DisplayWidth(dpy, c->screen_number), DisplayHeight(dpy, c->screen_number)};
   c->saver_area = {0, 0, root_size.width, root_size.height};
+  std::vector<Monitor> list = monitors(dpy, c->root, root_size);
+  const Monitor* primary = &list.front();
+  for (const Monitor& m : list)
+    if (m.primary) primary = &m;
+  ResolutionHints hints;
+  std::string gdk_scale = std::getenv("GDK_SCALE") ? std::getenv("GDK_SCALE") : "";
+  if (std::getenv("GDK_SCALE")) hints.gdk_scale = gdk_scale;
+  hints.xft_dpi = xft_dpi(dpy);
+  hints.monitor_pixels = {primary->rect.width(), primary->rect.height()};
+  hints.monitor_mm = primary->mm;
+  c->scale = std::clamp(resolve_scale(options.scale, hints), 1, ScaleChoice::kMaxFactor);
+
   Drawable target = c->root;
-  Rect shown{0, 0, root_size.width, root_size.height};  // native pixels of the platform's screen
-  if (options.foreign) {
+  Rect shown = primary->rect;  // native pixels of the platform's screen
+  if (options.hack_target == HackTarget::Root || options.hack_target == HackTarget::WindowId) {
+    std::optional<::Window> foreign = hack_window(dpy, options);
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(dpy, static_cast<::Window>(*options.foreign), &a)) {
-      if (error)
-        *error = "no window " + std::to_string(*options.foreign) + " on display \"" + c->display_name + "\"";
+    if (!foreign || !XGetWindowAttributes(dpy, *foreign, &a)) {
+      if (error) {
+        const char* env = std::getenv("XSCREENSAVER_WINDOW");
+        std::string which = options.hack_target == HackTarget::WindowId
+                                ? std::to_string(options.hack_window_id)
+                                : std::string(env ? env : "");
+        *error = "no window " + which + " on display \"" + c->display_name + "\"";
+      }
       return nullptr;
     }
     c->mode = x11::Mode::Hack;
     c->visual = a.visual;
     c->depth = a.depth;
-    target = static_cast<::Window>(*options.foreign);
+    target = *foreign;
     shown = {0, 0, a.width, a.height};
     x11::NativeWindow w;
-    w.xid = target;
+    w.xid = *foreign;
     w.saver = true;
     w.viewable = a.map_state == IsViewable;
     w.native = {a.width, a.height};
     c->windows.push_back(w);
     // Expose and structure only: the input belongs to whoever owns the window.
-    XSelectInput(dpy, target, ExposureMask | StructureNotifyMask);
-  } else {
-    std::vector<Monitor> list = monitors(dpy, c->root, root_size);
-    switch (options.monitor) {
-      case MonitorChoice::Primary: {
-        shown = list.front().rect;
-        for (const Monitor& m : list)
-          if (m.primary) shown = m.rect;
-        break;
-      }
-      case MonitorChoice::All: {
-        shown = {};
-        for (const Monitor& m : list) shown = shown.unite(m.rect);
-        break;
-      }
-      case MonitorChoice::Index:
-        if (options.monitor_index < 0 || options.monitor_index >= static_cast<int>(list.size())) {
-          if (error)
-            *error = "no monitor " + std::to_string(options.monitor_index) + " on display \"" +
-                     c->display_name + "\" (it has " + std::to_string(list.size()) + ", numbered from 0)";
-          return nullptr;
-        }
-        shown = list[static_cast<size_t>(options.monitor_index)].rect;
-        break;
+    XSelectInput(dpy, *foreign, ExposureMask | StructureNotifyMask);
+  } else if (options.monitor.kind == MonitorChoice::Kind::All) {
+    shown = {};
+    for (const Monitor& m : list) shown = shown.unite(m.rect);
+  } else if (options.monitor.kind == MonitorChoice::Kind::Index) {
+    if (options.monitor.index < 0 || options.monitor.index >= static_cast<int>(list.size())) {
+      if (error)
+        *error = "no monitor " + std::to_string(options.monitor.index) + " on display \"" + c->display_name +
+                 "\" (it has " + std::to_string(list.size()) + ", numbered from 0)";
+      return nullptr;
     }
+    shown = list[static_cast<size_t>(options.monitor.index)].rect;
   }
   c->screen_on_root = {shown.left, shown.top};
-  c->screen = {shown.width() / c->scale, shown.height() / c->scale};
+  c->screen = {std::max(shown.width() / c->scale, 1), std::max(shown.height() / c->scale, 1)};
   if (options.size && c->mode == x11::Mode::Desktop) c->screen = *options.size;
+  for (x11::NativeWindow& w : c->windows) w.place = {0, 0, c->screen.width, c->screen.height};
   c->gc = XCreateGC(dpy, target, 0, nullptr);
   c->blank_cursor = make_blank_cursor(dpy, c->root);
   c->arrow_cursor = XCreateFontCursor(dpy, 68);  // XC_left_ptr
-  c->plain_images = false;
   c->image.create(dpy, c->visual, c->depth, {c->screen.width * c->scale, c->screen.height * c->scale},
                   c->plain_images);
 

@@ -18,27 +18,22 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/core/display_choice.h"
 
 namespace platform::backend {
 
-// Which monitors the platform's screen spans in saver and desktop mode.
-enum class MonitorChoice {
-  Primary,  // the primary monitor; the saver paints the others black
-  All,      // one screen spanning the bounding box of every monitor
-  Index,    // the monitor numbered `monitor_index` (0 is the first RandR lists)
-};
-
 struct X11Options {
-  std::optional<Size> size;  // the screen size; none: the chosen monitor's
+  std::optional<Size> size;  // the screen size; none: the chosen monitor's (divided by the scale)
   bool fullscreen = true;    // false (--window): the saver in an ordinary window of the screen size
-  MonitorChoice monitor = MonitorChoice::Primary;
-  int monitor_index = 0;
-  int scale = 1;                         // each platform pixel shown as scale x scale native pixels
-  std::optional<unsigned long> foreign;  // hack mode: draw into this existing window
+  MonitorChoice monitor;     // which monitors the platform's screen spans
+  ScaleChoice scale;         // each platform pixel shown as factor x factor native pixels; automatic:
+                             // from GDK_SCALE, Xft.dpi or the monitor's physical size
+  HackTarget hack_target = HackTarget::None;  // Root: $XSCREENSAVER_WINDOW, else the root window
+  uint64_t hack_window_id = 0;                // the window of HackTarget::WindowId
 };
 
-// Opens the display named by $DISPLAY. Without one, returns null and sets *error to a message naming
-// the display ("cannot open display \":5\" ...").
+// Opens the display named by $DISPLAY. Without one (or without the hack's window), returns null and
+// sets *error to a message naming the display ("cannot open display \":5\" ...") or the window.
 std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string* error);
 
 }  // namespace platform::backend

@@ -50,6 +50,7 @@ class X11Backend : public ::testing::Test {
     setenv("DISPLAY", m_x->display().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
+    if (options.scale.automatic) options.scale = {false, 1};  // the same on every server
     m_backend = make_x11_backend(options, &error);
     ASSERT_TRUE(m_backend) << error;
     m_peer = XOpenDisplay(m_x->display().c_str());

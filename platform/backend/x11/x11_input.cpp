@@ -166,6 +166,21 @@ bool X11Input::translate(XEvent& e, Event& out) {
       w->viewable = false;
       if (w->saver) c.keyboard_grabbed = c.pointer_grabbed = false;  // an unviewable window holds no grab
       return false;
+    case ConfigureNotify: {
+      if (c.mode != Mode::Hack || w->id != 0) return false;
+      // The hack's window took a new size: so does the platform's screen.
+      Size native{e.xconfigure.width, e.xconfigure.height};
+      if (native == w->native) return false;
+      out.kind = EventKind::ScreenResized;
+      out.size = c.screen;
+      w->native = native;
+      c.screen = {std::max(native.width / c.scale, 1), std::max(native.height / c.scale, 1)};
+      w->place = {0, 0, c.screen.width, c.screen.height};
+      c.image.create(c.dpy, c.visual, c.depth, {c.screen.width * c.scale, c.screen.height * c.scale},
+                     c.plain_images);
+      c.last_screen = nullptr;  // nothing of the new size is composed yet
+      return true;
+    }
     case DestroyNotify:
       if (c.mode == Mode::Hack && w->id == 0) {
         // The window we draw into went: the program ends as a task that was told to.
