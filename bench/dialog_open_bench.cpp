@@ -157,16 +157,8 @@ void BM_BareWindowOpens(benchmark::State& state) {
 }
 
 // The machine may be shared: the summary takes the median of several repetitions.
-BENCHMARK(BM_ConfigureDialogOpens)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_BareWindowOpens)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConfigureDialogOpens)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareWindowOpens)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

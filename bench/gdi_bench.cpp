@@ -1,5 +1,6 @@
 // GDI speed, side by side with plain loops doing the same work: the blits of a saver tick, a tick's
-// worth of GDI calls on small and large screens, and DIB conversion of large pictures.
+// worth of GDI calls on small and large screens, and DIB conversion of large pictures. The summary
+// at the end prints each ratio and its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/perf_summary.h"
 #include "platform/api.h"
 #include "platform/core/platform.h"
 #include "platform/gdi/surface_dc.h"
@@ -47,6 +49,18 @@ void BM_BitBlt(benchmark::State& st, DWORD rop) {
 }
 BENCHMARK_CAPTURE(BM_BitBlt, srccopy, SRCCOPY);
 BENCHMARK_CAPTURE(BM_BitBlt, srcand, SRCAND);
+
+// The lower bound of a SRCCOPY: the same rows copied with memcpy.
+void BM_PlainCopy(benchmark::State& st) {
+  std::vector<uint32_t> s(kShapeW * kShapeH, 0x123456), d(kShapeW * kShapeH, 0xFFFFFF);
+  for (auto _ : st) {
+    for (int y = 0; y < kShapeH; ++y)
+      std::memcpy(&d[size_t(y) * kShapeW], &s[size_t(y) * kShapeW], kShapeW * 4);
+    benchmark::ClobberMemory();
+  }
+  st.SetBytesProcessed(st.iterations() * kShapeW * kShapeH * 4);
+}
+BENCHMARK(BM_PlainCopy);
 
 // The lower bound of a SRCAND: the same AND over plain arrays.
 void BM_PlainAnd(benchmark::State& st) {
@@ -219,3 +233,26 @@ void BM_PaletteLookupFresh(benchmark::State& st) {
 BENCHMARK(BM_PaletteLookupFresh)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  auto at_most = [](double goal) { return [goal](double r) { return r <= goal; }; };
+  return perf_bench::run_with_summary(
+      argc, argv, "gdi",
+      {
+          {"BitBlt SRCCOPY 320x240 / memcpy of its rows", "BM_BitBlt/srccopy", "BM_PlainCopy", "<= 1.5",
+           at_most(1.5)},
+          {"BitBlt SRCAND 320x240 / plain AND", "BM_BitBlt/srcand", "BM_PlainAnd", "<= 1.5", at_most(1.5)},
+          {"a tick's GDI calls 640x480 / plain loops", "BM_TickCalls/640/480", "BM_TickPlain/640/480", "<= 2",
+           at_most(2)},
+          {"a tick's GDI calls 3840x2160 / plain loops", "BM_TickCalls/3840/2160", "BM_TickPlain/3840/2160",
+           "<= 2", at_most(2)},
+          {"a tick's GDI calls 3840x2160 / 640x480", "BM_TickCalls/3840/2160", "BM_TickCalls/640/480",
+           "<= 1.2", at_most(1.2)},
+          {"CreateDIBitmap 8-bit 4096x4096 / palette lookup into new memory", "BM_CreateDIBitmap8/rgb/4096",
+           "BM_PaletteLookupFresh/4096", "<= 1", at_most(1)},
+          {"CreateDIBitmap RLE8 4096x4096 / palette lookup into new memory", "BM_CreateDIBitmap8/rle8/4096",
+           "BM_PaletteLookupFresh/4096", "", nullptr},
+          {"CreateDIBitmap 24-bit 4096x4096 / repack into new memory", "BM_CreateDIBitmap24/4096",
+           "BM_RepackFresh/4096", "<= 1", at_most(1)},
+      });
+}

@@ -1,40 +1,28 @@
-// The saver's benchmarks in one run, then a summary of the ratios between work measured side by side.
+// The saver's tick in one run, repeated and interleaved, then the ratios of work measured side by
+// side, each with its goal.
 
-#include <cstdio>
 #include <filesystem>
 
+#include "bench/perf_summary.h"
 #include "bench/saver_bench_support.h"
 
-namespace {
-
-void Ratio(const char* what, const std::string& a, const std::string& b) {
-  auto& m = saver_bench::Measured();
-  if (!m.count(a) || !m.count(b) || m[b] <= 0) return;
-  std::printf("  %-58s %6.2f   (%s / %s)\n", what, m[a] / m[b], a.c_str(), b.c_str());
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  std::printf("\nsummary (ratios of mean times per iteration):\n");
-  Ratio("tick 3840x2160 against its lower bound", "tick 3840x2160", "tick lower bound 3840x2160");
-  Ratio("trip-out tick 3840x2160 against the lower bound", "trip-out tick 3840x2160",
-        "tick lower bound 3840x2160");
-  Ratio("tick 3840x2160 against 640x480", "tick 3840x2160", "tick 640x480");
-  Ratio("ReadDibFile against one read()", "ReadDibFile 8192x8192x8", "read() 8192x8192x8");
-  for (const char* size : {"8192x8192x8", "4096x4096x24", "8192x8192 RLE8"}) {
-    std::string ours = std::string("LoadImageFile ") + size;
-    for (const char* peer : {"stb_image ", "SDL_LoadBMP ", "SDL_LoadBMP+convert ", "lower bound "}) {
-      std::string theirs = std::string(peer) + size;
-      Ratio(("LoadImageFile against " + theirs).c_str(), ours, theirs);
-    }
-  }
+  auto at_most = [](double goal) { return [goal](double r) { return r <= goal; }; };
+  const int result = perf_bench::run_with_summary(
+      argc, argv, "saver tick",
+      {
+          {"tick 640x480 / its lower bound", "BM_Tick/640/480", "BM_TickLowerBound/640/480", "<= 2",
+           at_most(2)},
+          {"tick 3840x2160 / its lower bound", "BM_Tick/3840/2160", "BM_TickLowerBound/3840/2160", "<= 2",
+           at_most(2)},
+          {"trip-out tick 640x480 / its lower bound", "BM_TripOutTick/640/480",
+           "BM_TripOutLowerBound/640/480", "<= 2", at_most(2)},
+          {"trip-out tick 3840x2160 / its lower bound", "BM_TripOutTick/3840/2160",
+           "BM_TripOutLowerBound/3840/2160", "<= 2", at_most(2)},
+          {"tick 3840x2160 / tick 640x480 (a tick costs its rectangles)", "BM_Tick/3840/2160",
+           "BM_Tick/640/480", "<= 1.5", at_most(1.5)},
+      });
   std::error_code ec;
   std::filesystem::remove_all(saver_bench::BenchDirectory(), ec);
-  return 0;
+  return result;
 }

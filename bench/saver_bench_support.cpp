@@ -143,6 +143,29 @@ static std::string MakeRle8File() {
   return Write("RLE8.BMP", bytes);
 }
 
+std::string BigDibFile(int side, int bits) {
+  const std::string name = (bits == 8 ? "P8_" : "R24_") + std::to_string(side) + ".BMP";
+  const std::string existing = BenchDirectory() + "/" + name;
+  if (std::filesystem::exists(existing)) return existing;
+  std::string bytes = Headers(side, side, static_cast<uint16_t>(bits), 0, 0, bits == 8 ? 256 : 0);
+  const size_t row = (static_cast<size_t>(side) * static_cast<size_t>(bits) / 8 + 3) / 4 * 4;
+  bytes.reserve(bytes.size() + row * static_cast<size_t>(side));
+  for (int y = 0; y < side; ++y) {
+    const size_t start = bytes.size();
+    for (int x = 0; x < side; ++x) {
+      if (bits == 8) {
+        bytes += static_cast<char>((x ^ y) & 0xFF);
+      } else {
+        bytes += static_cast<char>(x & 0xFF);
+        bytes += static_cast<char>(y & 0xFF);
+        bytes += static_cast<char>((x + y) & 0xFF);
+      }
+    }
+    bytes.resize(start + row, '\0');
+  }
+  return Write(name, bytes);
+}
+
 // Each picture is made once per run: the later benchmarks read the same file.
 std::string Pal8File() {
   static const std::string path = MakePal8File();

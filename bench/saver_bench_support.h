@@ -51,5 +51,7 @@ std::string Pal8File();                            // 8192 x 8192, 8 bits, 256 c
 std::string Rgb24File();                           // 4096 x 4096, 24 bits
 std::string Rle8File();                            // 8192 x 8192, 8 bits, run-length encoded
 std::string DosName(const std::string& hostPath);  // C:\NAME for a file of BenchDirectory()
+// An uncompressed side x side DIB of `bits` (8: 256 colours; 24) in BenchDirectory().
+std::string BigDibFile(int side, int bits);
 
 }  // namespace saver_bench

@@ -1,124 +1,227 @@
-// One saver tick (the motion step, DrawFrame with its trail; the present is not part of it) on small
-// and very large screens, plain and trip-out, against the bare lower bound of the same pixel work
-// done as plain loops: one SRCCOPY and one SRCAND of the shape's size and the two trail fills.
+// One saver tick (the motion step and DrawFrame with its trail, into the saver window, which draws
+// straight into the screen; headless, nothing more is presented) with the real pictures: the logo
+// LARK.BMP (200x160) and, for trip-out, the built-in stencil over the fractal LKFRACT.BMP, both
+// loaded as the saver loads them. Each is measured against its lower bound: exactly the same work as
+// plain loops over plain buffers, step for step: the same motion step, then for the logo one copy of
+// the shape and the two trail fills; for trip-out the fractal's rectangle copied into the work
+// buffer, the stencil ANDed into it, the result copied onto the screen (three blits) and the two
+// trail fills. Both sides run the same number of ticks from the same start, so they draw at the
+// same places.
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "anim/frame_drawing.h"
 #include "anim/motion.h"
 #include "bench/saver_bench_support.h"
+#include "dib/image_loading.h"
 #include "frame/entry.h"
 #include "platform/api.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace {
 
-const int16_t kShapeW = 255, kShapeH = 283;  // the logo's size
+constexpr int kTicks = 2000;
 
-// An 8-bit DIB of the shape's size as a device bitmap.
-HBITMAP ShapeBitmap(HDC dc) {
-  std::vector<uint8_t> dib(40 + 1024 + size_t(256) * kShapeH);
-  BITMAPINFOHEADER h{40, kShapeW, kShapeH, 1, 8, 0, 0, 0, 0, 256, 0};
-  std::memcpy(dib.data(), &h, 40);
-  for (int i = 0; i < 256; ++i) {
-    dib[40 + 4 * i] = uint8_t(i);
-    dib[41 + 4 * i] = uint8_t(255 - i);
-    dib[42 + 4 * i] = uint8_t(i * 3);
-  }
-  for (size_t i = 40 + 1024; i < dib.size(); ++i) dib[i] = uint8_t(i * 13);
-  auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
-  return CreateDIBitmap(dc, header, CBM_INIT, dib.data() + 40 + 1024,
-                        reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
+// The companion picture `name` copied onto the benchmark's drive; its DOS path.
+std::string Companion(const std::string& name) {
+  const std::string to = saver_bench::BenchDirectory() + "/" + name;
+  std::error_code ec;
+  std::filesystem::copy_file(std::string(LARKSAV_BINARY_DIR "/bin/companion/") + name, to,
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  return saver_bench::DosName(to);
 }
 
-void SaverTick(benchmark::State& state, int w, int h, bool tripOut, const std::string& name) {
-  saver_bench::BenchPlatform bp(w, h);
-  WNDCLASS wc{};
-  wc.lpfnWndProc = DefWindowProc;
-  wc.hInstance = ModuleInstance;
-  wc.lpszClassName = "SaverTickBench";
-  RegisterClass(&wc);
-  HWND window = CreateWindowEx(WS_EX_TOPMOST, "SaverTickBench", "", WS_POPUP | WS_VISIBLE, 0, 0, w, h, HWND(),
-                               HMENU(), ModuleInstance, nullptr);
-  SaverResources res{};
-  res.windowDc = GetDC(window);
-  LOGPALETTE lp{0x300, 1, {{0, 0, 0, 0}}};
-  res.palette = CreatePalette(&lp);
-  res.shapeBitmap = ShapeBitmap(res.windowDc);
-  if (tripOut) {
-    res.fractalBitmap = CreateCompatibleBitmap(res.windowDc, w, h);
-    res.fractalDc = CreateCompatibleDC(res.windowDc);
-    SelectObject(res.fractalDc, res.fractalBitmap);
-    res.workDc = CreateCompatibleDC(res.windowDc);
-    res.workBitmap = CreateCompatibleBitmap(res.fractalDc, w, h);
-    res.workDcSaved = SelectObject(res.workDc, res.workBitmap);
-  }
-  // The shape follows the same path on every screen, the one it takes on 640 x 480, so that the
-  // screens differ only in their size and not in how much of the shape a tick draws.
+void IgnoreText(LPCSTR) {}
+
+// The motion as the saver starts it on a screen of `w`: the shape's size, Gravity 3, seeded alike.
+MotionState StartMotion(HBITMAP shape, int w) {
   MotionState m;
-  m.width = kShapeW;
-  m.height = kShapeH;
+  BITMAP bm{};
+  GetObject(shape, sizeof bm, &bm);
+  m.width = bm.bmWidth;
+  m.height = bm.bmHeight;
   m.gravity = 3;
-  ScaleForScreen(&m, 640);
+  ScaleForScreen(&m, static_cast<int16_t>(w));
   SeedRandom(1);
-  RECT client{0, 0, 640, 480};
-  saver_bench::TimeLoop(state, name, [&] {
+  return m;
+}
+
+// A saver window of the screen's size with the real pictures loaded into `res`.
+struct SaverScene {
+  saver_bench::BenchPlatform bp;
+  HWND window{};
+  SaverResources res{};
+  bool ok = true;
+
+  SaverScene(int w, int h, bool tripOut) : bp(w, h) {
+    SetErrorTextSink(IgnoreText);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = ModuleInstance;
+    wc.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = "SaverTickBench";
+    RegisterClass(&wc);
+    window = CreateWindowEx(WS_EX_TOPMOST, "SaverTickBench", "", WS_POPUP | WS_VISIBLE, 0, 0, w, h, HWND(),
+                            HMENU(), ModuleInstance, nullptr);
+    UpdateWindow(window);
+    res.windowDc = GetDC(window);
+    Resources.windowDc = res.windowDc;  // LoadImageFile's device bitmaps are made for it
+    if (!tripOut) {
+      ok = LoadImageFile(Companion("LARK.BMP").c_str(), &res.shapeBitmap, &res.palette) && res.shapeBitmap;
+    } else {
+      res.shapeBitmap = LoadBitmap(ModuleInstance, "BounceDIB");
+      ok = res.shapeBitmap &&
+           LoadImageFile(Companion("LKFRACT.BMP").c_str(), &res.fractalBitmap, &res.palette) &&
+           res.fractalBitmap;
+      if (ok) {
+        BITMAP f{};
+        GetObject(res.fractalBitmap, sizeof f, &f);
+        res.fractalDc = CreateCompatibleDC(res.windowDc);
+        SelectObject(res.fractalDc, res.fractalBitmap);
+        res.workDc = CreateCompatibleDC(res.windowDc);
+        res.workBitmap = CreateCompatibleBitmap(res.fractalDc, f.bmWidth, f.bmHeight);
+        res.workDcSaved = SelectObject(res.workDc, res.workBitmap);
+      }
+    }
+  }
+  ~SaverScene() {
+    if (res.workDc) DeleteDC(res.workDc);
+    if (res.workBitmap) DeleteObject(res.workBitmap);
+    if (res.fractalDc) DeleteDC(res.fractalDc);
+    if (res.fractalBitmap) DeleteObject(res.fractalBitmap);
+    if (res.shapeBitmap) DeleteObject(res.shapeBitmap);
+    SelectPalette(res.windowDc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    if (res.palette) DeleteObject(res.palette);
+    ReleaseDC(window, res.windowDc);
+    DestroyWindow(window);
+    Resources = SaverResources{};
+    SetErrorTextSink(nullptr);
+  }
+};
+
+void SaverTick(benchmark::State& state, bool tripOut) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  SaverScene scene(w, h, tripOut);
+  if (!scene.ok) {
+    state.SkipWithError("the companion pictures did not load");
+    return;
+  }
+  MotionState m = StartMotion(scene.res.shapeBitmap, w);
+  RECT client{0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h)};
+  for (auto _ : state) {
     POINT previous;
     AdvanceMotion(&m, &client, &previous);
-    DrawFrame(&res, &m, previous, tripOut);
-  });
-  if (tripOut) {
-    DeleteDC(res.workDc);
-    DeleteObject(res.workBitmap);
-    DeleteDC(res.fractalDc);
-    DeleteObject(res.fractalBitmap);
+    DrawFrame(&scene.res, &m, previous, tripOut);
   }
-  DeleteObject(res.shapeBitmap);
-  ReleaseDC(window, res.windowDc);
-  DeleteObject(res.palette);
-  DestroyWindow(window);
 }
 
-// The same pixel work as plain loops over a buffer of the screen's size: the shape copied in, ANDed
-// in, and the two strips a typical tick leaves (5 columns and 12 rows) filled black.
-void LowerBound(benchmark::State& state, int w, int h, const std::string& name) {
-  std::vector<uint32_t> screen(size_t(w) * h, 0), shape(size_t(kShapeW) * kShapeH, 0x123456);
-  int x = 0, y = 0, dx = 5;
-  saver_bench::TimeLoop(state, name, [&] {
-    x += dx;
-    if (x + kShapeW > w || x < 0) dx = -dx, x += 2 * dx;
-    y = (y + 12) % (h - kShapeH);
-    for (int r = 0; r < kShapeH; ++r)
-      std::memcpy(&screen[size_t(y + r) * w + x], &shape[size_t(r) * kShapeW], kShapeW * 4);
-    for (int r = 0; r < kShapeH; ++r) {
-      uint32_t* __restrict d = &screen[size_t(y + r) * w + x];
-      const uint32_t* __restrict s = &shape[size_t(r) * kShapeW];
-      for (int c = 0; c < kShapeW; ++c) d[c] &= s[c];
+// A rectangle of pixels in a plain buffer.
+struct Plain {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  uint32_t* at(int x, int y) { return &px[static_cast<size_t>(y) * w + x]; }
+};
+
+Plain PlainCopyOf(HBITMAP bitmap) {
+  const platform::Surface* s = platform::gdi::bitmap_surface(bitmap);
+  Plain p;
+  p.w = s->width;
+  p.h = s->height;
+  p.px = s->copy_pixels();
+  return p;
+}
+
+// The rectangle (x, y, sw, sh) of `dst` clipped to it, with the matching origin in the source.
+bool Clip(const Plain& dst, int& x, int& y, int& sw, int& sh, int& sx, int& sy) {
+  if (x < 0) sx -= x, sw += x, x = 0;
+  if (y < 0) sy -= y, sh += y, y = 0;
+  sw = std::min(sw, dst.w - x);
+  sh = std::min(sh, dst.h - y);
+  return sw > 0 && sh > 0;
+}
+
+void Copy(Plain& dst, int x, int y, Plain& src, int sx, int sy, int sw, int sh) {
+  sw = std::min(sw, src.w - sx);
+  sh = std::min(sh, src.h - sy);
+  if (!Clip(dst, x, y, sw, sh, sx, sy)) return;
+  for (int r = 0; r < sh; ++r) std::memcpy(dst.at(x, y + r), src.at(sx, sy + r), static_cast<size_t>(sw) * 4);
+}
+
+void And(Plain& dst, int x, int y, Plain& src) {
+  int sw = src.w, sh = src.h, sx = 0, sy = 0;
+  if (!Clip(dst, x, y, sw, sh, sx, sy)) return;
+  for (int r = 0; r < sh; ++r) {
+    uint32_t* __restrict d = dst.at(x, y + r);
+    const uint32_t* __restrict s = src.at(sx, sy + r);
+    for (int c = 0; c < sw; ++c) d[c] &= s[c];
+  }
+}
+
+void Fill(Plain& dst, const RECT& r) {
+  int x = r.left, y = r.top, sw = r.right - r.left, sh = r.bottom - r.top, sx = 0, sy = 0;
+  if (!Clip(dst, x, y, sw, sh, sx, sy)) return;
+  for (int k = 0; k < sh; ++k) std::memset(dst.at(x, y + k), 0, static_cast<size_t>(sw) * 4);
+}
+
+void LowerBound(benchmark::State& state, bool tripOut) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  Plain shape, fractal, work;
+  MotionState m;
+  {
+    // The same pictures, loaded the same way, then copied into plain buffers.
+    SaverScene scene(w, h, tripOut);
+    if (!scene.ok) {
+      state.SkipWithError("the companion pictures did not load");
+      return;
     }
-    for (int r = 0; r < kShapeH; ++r) std::memset(&screen[size_t(y + r) * w + (x > 5 ? x - 5 : 0)], 0, 5 * 4);
-    for (int r = 0; r < 12 && y + kShapeH + r < h; ++r)
-      std::memset(&screen[size_t(y + kShapeH + r) * w + x], 0, kShapeW * 4);
-    benchmark::DoNotOptimize(screen.data());
-  });
+    shape = PlainCopyOf(scene.res.shapeBitmap);
+    if (tripOut) {
+      fractal = PlainCopyOf(scene.res.fractalBitmap);
+      work = fractal;
+    }
+    m = StartMotion(scene.res.shapeBitmap, w);
+  }
+  Plain screen{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0)};
+  RECT client{0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h)};
+  for (auto _ : state) {
+    POINT previous;
+    AdvanceMotion(&m, &client, &previous);
+    if (!tripOut) {
+      Copy(screen, m.x, m.y, shape, 0, 0, shape.w, shape.h);
+    } else {
+      Copy(work, m.x, m.y, fractal, m.x, m.y, shape.w, shape.h);
+      And(work, m.x, m.y, shape);
+      Copy(screen, m.x, m.y, work, m.x, m.y, shape.w, shape.h);
+    }
+    RECT r1, r2;
+    TrailRectangles(previous, POINT{m.x, m.y}, m.width, m.height, &r1, &r2);
+    Fill(screen, r1);
+    Fill(screen, r2);
+    benchmark::DoNotOptimize(screen.px.data());
+  }
 }
 
-void BM_SaverTick_640x480(benchmark::State& s) {
-  SaverTick(s, 640, 480, false, "tick 640x480");
+void BM_Tick(benchmark::State& s) {
+  SaverTick(s, false);
 }
-void BM_SaverTick_3840x2160(benchmark::State& s) {
-  SaverTick(s, 3840, 2160, false, "tick 3840x2160");
+void BM_TickLowerBound(benchmark::State& s) {
+  LowerBound(s, false);
 }
-void BM_SaverTickTripOut_3840x2160(benchmark::State& s) {
-  SaverTick(s, 3840, 2160, true, "trip-out tick 3840x2160");
+void BM_TripOutTick(benchmark::State& s) {
+  SaverTick(s, true);
 }
-void BM_TickLowerBound_3840x2160(benchmark::State& s) {
-  LowerBound(s, 3840, 2160, "tick lower bound 3840x2160");
+void BM_TripOutLowerBound(benchmark::State& s) {
+  LowerBound(s, true);
 }
 
-BENCHMARK(BM_SaverTick_640x480)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaverTick_3840x2160)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaverTickTripOut_3840x2160)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickLowerBound_3840x2160)->Unit(benchmark::kMicrosecond);
+#define SAVER_TICK_BENCHMARK(f) \
+  BENCHMARK(f)->Args({640, 480})->Args({3840, 2160})->Iterations(kTicks)->Unit(benchmark::kMicrosecond)
+SAVER_TICK_BENCHMARK(BM_Tick);
+SAVER_TICK_BENCHMARK(BM_TickLowerBound);
+SAVER_TICK_BENCHMARK(BM_TripOutTick);
+SAVER_TICK_BENCHMARK(BM_TripOutLowerBound);
 
 }  // namespace

@@ -7,20 +7,21 @@
 #include "config/settings.h"
 #include "frame/entry.h"
 #include "frame/exports.h"
+#include "res/resource_ids.h"
 
 namespace {
 
 enum ConfigureControl {
-  IdSpeedEdit = 101,
-  IdTripOutCheck = 102,
-  IdGravityEdit = 105,
-  IdSoundCheck = 106,
-  IdProtectedCheck = 108,
-  IdSetPasswordButton = 109,
-  IdHeaderText = 1005,
-  IdPictureFrame = 1006,
+  IdSpeedEdit = IDC_SPEED_EDIT,
+  IdTripOutCheck = IDC_TRIP_OUT_CHECK,
+  IdGravityEdit = IDC_GRAVITY_EDIT,
+  IdSoundCheck = IDC_SOUND_CHECK,
+  IdProtectedCheck = IDC_PROTECTED_CHECK,
+  IdSetPasswordButton = IDC_SET_PASSWORD,
+  IdHeaderText = IDC_HEADER_TEXT,
+  IdPictureFrame = IDC_PICTURE_FRAME,
 };
-const int kChangePasswordDialogId = 2000;
+const int kChangePasswordDialogId = DLG_CHANGE_PASSWORD;
 const int16_t kHeaderFontHeight = -24;  // a character height of 24 pixels
 
 HWND SetPasswordButton;

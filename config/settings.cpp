@@ -2,6 +2,7 @@
 
 #include "config/config_internal.h"
 #include "frame/entry.h"
+#include "res/resource_ids.h"
 
 SaverSettingsRecord SaverSettings;
 
@@ -27,15 +28,15 @@ struct LoadedString {
 
 // In the order they are loaded.
 const LoadedString kLoadedStrings[] = {
-    {1000, StrPWProtected, sizeof StrPWProtected},
-    {1001, StrIniFile, sizeof StrIniFile},
-    {1002, StrPasswordSection, sizeof StrPasswordSection},
-    {1003, StrPasswordKey, sizeof StrPasswordKey},
-    {1004, StrPasswordsDiffer, sizeof StrPasswordsDiffer},
-    {1005, StrChangePassword, sizeof StrChangePassword},
-    {1006, StrOldPasswordWrong, sizeof StrOldPasswordWrong},
-    {1009, StrHelpFile, sizeof StrHelpFile},
-    {1008, StrNoHelpMemory, sizeof StrNoHelpMemory},
+    {IDS_PWPROTECTED, StrPWProtected, sizeof StrPWProtected},
+    {IDS_INIFILE, StrIniFile, sizeof StrIniFile},
+    {IDS_PASSWORD_SECTION, StrPasswordSection, sizeof StrPasswordSection},
+    {IDS_PASSWORD_KEY, StrPasswordKey, sizeof StrPasswordKey},
+    {IDS_PASSWORDS_DIFFER, StrPasswordsDiffer, sizeof StrPasswordsDiffer},
+    {IDS_CHANGE_PASSWORD, StrChangePassword, sizeof StrChangePassword},
+    {IDS_OLD_PASSWORD_WRONG, StrOldPasswordWrong, sizeof StrOldPasswordWrong},
+    {IDS_HELP_FILE, StrHelpFile, sizeof StrHelpFile},
+    {IDS_NO_HELP_MEMORY, StrNoHelpMemory, sizeof StrNoHelpMemory},
 };
 
 const char kDefaultLogoFile[] = "C:\\WINDOWS\\LARK.BMP";

@@ -3,9 +3,16 @@
 
 #include "dib/dib_reader.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
+
+// Where a header's fields are, read by offset since a header may be either kind (and unaligned).
+const size_t kSizeField = offsetof(BITMAPINFOHEADER, biSize);  // the same place in both kinds
+const size_t kCoreBitCountField = offsetof(BITMAPCOREHEADER, bcBitCount);
+const size_t kInfoBitCountField = offsetof(BITMAPINFOHEADER, biBitCount);
+const size_t kInfoColorsUsedField = offsetof(BITMAPINFOHEADER, biClrUsed);
 
 const WORD kFileType = 0x4D42;  // "BM"
 const DWORD kInfoHeaderSize = 40;
@@ -53,14 +60,16 @@ bool FitsIn32Bits(uint64_t v) {
 }  // namespace
 
 WORD DibColorCount(const void* header) {
-  if (ReadField<DWORD>(header, 0) == kCoreHeaderSize) return ColorsForBitCount(ReadField<WORD>(header, 10));
-  DWORD used = ReadField<DWORD>(header, 32);
+  if (ReadField<DWORD>(header, kSizeField) == kCoreHeaderSize)
+    return ColorsForBitCount(ReadField<WORD>(header, kCoreBitCountField));
+  DWORD used = ReadField<DWORD>(header, kInfoColorsUsedField);
   if (used) return LOWORD(used);
-  return ColorsForBitCount(ReadField<WORD>(header, 14));
+  return ColorsForBitCount(ReadField<WORD>(header, kInfoBitCountField));
 }
 
 WORD DibColorTableSize(const void* header) {
-  WORD perEntry = ReadField<DWORD>(header, 0) == kCoreHeaderSize ? 3 : 4;
+  WORD perEntry =
+      ReadField<DWORD>(header, kSizeField) == kCoreHeaderSize ? sizeof(RGBTRIPLE) : sizeof(RGBQUAD);
   return static_cast<WORD>(DibColorCount(header) * perEntry);
 }
 
@@ -96,7 +105,8 @@ HGLOBAL ReadDibHeader(HFILE file) {
       info.biYPelsPerMeter = 0;
       info.biClrUsed = n;
       info.biClrImportant = n;
-      _llseek(file, -28, kCurrentPosition);  // back to the first byte behind the 12-byte header
+      // Back to the first byte behind the 12-byte header.
+      _llseek(file, -static_cast<LONG>(sizeof info - kCoreHeaderSize), kCurrentPosition);
       core = true;
       break;
     }

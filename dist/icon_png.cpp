@@ -67,9 +67,8 @@ int main(int argc, char** argv) {
   }
   for (int factor : kFactors) {
     const int side = size * factor;
-    std::vector<uint32_t> big(static_cast<size_t>(side) * static_cast<size_t>(side));
-    platform::enlarge_nearest(argb, argb.bounds(), factor,
-                              {big.data(), static_cast<size_t>(side), {side, side}});
+    platform::Surface big(side, side);
+    platform::enlarge_nearest(argb, argb.bounds(), factor, big);
     std::string name = std::to_string(side) + "x" + std::to_string(side);
     std::filesystem::path dir = out_dir / "hicolor" / name / "apps";
     std::error_code ec;
@@ -80,7 +79,7 @@ int main(int argc, char** argv) {
     image.height = static_cast<png_uint_32>(side);
     image.format = PNG_FORMAT_BGRA;
     std::string path = (dir / "larksav.png").string();
-    if (!png_image_write_to_file(&image, path.c_str(), 0, big.data(), 0, nullptr)) {
+    if (!png_image_write_to_file(&image, path.c_str(), 0, big.pixels().data(), 0, nullptr)) {
       return fail(path + ": " + image.message);
     }
   }

@@ -8,6 +8,7 @@
 #include "frame/frame_internal.h"
 #include "frame/help_hook.h"
 #include "frame/help_hook_internal.h"
+#include "res/resource_ids.h"
 
 HINSTANCE ModuleInstance;
 char AppName[40];
@@ -17,8 +18,8 @@ HWND SaverWindow;
 namespace {
 
 const char kSaverClassName[] = "WindowsScreenSaverClass";
-const int kConfigureDialogId = 2003;
-const int kClassIconId = 100;
+const int kConfigureDialogId = DLG_CONFIGURE;
+const int kClassIconId = IDI_SAVER;
 
 // Saver mode: the window, then the message loop until the quit message; its wParam is the exit code.
 int RunSaverMode(HINSTANCE instance, HINSTANCE previousInstance) {
@@ -43,7 +44,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
   }
   if (registerPenApp) registerPenApp(RPA_DEFAULT, TRUE);
 
-  LoadString(hInstance, 1007, AppName, sizeof AppName);
+  LoadString(hInstance, IDS_APP_NAME, AppName, sizeof AppName);
   InstallHelpHook(hInstance);
 
   int exitCode = 0;

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t size) {
     *keep = k.name;
     return keep->c_str();
   };
-  for (const auto& r : m.resources) {
+  for (const auto& r : m->resources) {
     std::string type, name;
     HRSRC found = FindResource(module, as_name(r.name, &name), as_name(r.type, &type));
     if (!found) std::abort();

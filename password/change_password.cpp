@@ -6,17 +6,18 @@
 #include "frame/exports.h"
 #include "password/password_encoding.h"
 #include "password/password_internal.h"
+#include "res/resource_ids.h"
 
 namespace {
 
 enum ChangePasswordControl {
-  IdOldLabel = 100,
-  IdNewLabel = 101,
-  IdRetypeLabel = 102,
-  IdOldEdit = 104,
-  IdNewEdit = 105,
-  IdRetypeEdit = 106,
-  IdHelpButton = 109,
+  IdOldLabel = IDC_OLD_LABEL,
+  IdNewLabel = IDC_NEW_LABEL,
+  IdRetypeLabel = IDC_RETYPE_LABEL,
+  IdOldEdit = IDC_OLD_EDIT,
+  IdNewEdit = IDC_NEW_EDIT,
+  IdRetypeEdit = IDC_RETYPE_EDIT,
+  IdHelpButton = IDC_CHANGE_HELP,
 };
 const int kPasswordLimit = 20;
 const DWORD kHelpTopic = 9000;

@@ -8,13 +8,14 @@
 #include "frame/exports.h"
 #include "password/password_encoding.h"
 #include "password/password_internal.h"
+#include "res/resource_ids.h"
 
 namespace {
 
-const int kPasswordDialogId = 2001;
-const int kNoticeDialogId = 2002;
-const int kPasswordEdit = 107;
-const int kIconControl = 108;
+const int kPasswordDialogId = DLG_GET_PASSWORD;
+const int kNoticeDialogId = DLG_INVALID_PASSWORD;
+const int kPasswordEdit = IDC_PASSWORD_EDIT;
+const int kIconControl = IDC_PASSWORD_ICON;
 const int kPasswordLimit = 20;
 
 BOOL NoticeShowing;  // the invalid-password notice is up over the password dialog

@@ -7,7 +7,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LARKSAV_BUILD_DIR:-$top/build}
 "$top/scripts/setup.sh"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LARKSAV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "$@")
 stamp="$build/.larksav-configure-args"
 if [ ! -f "$build/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${args[*]}" ]; then

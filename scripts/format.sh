@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LARKSAV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ "${1:-}" = --check ]; then
   # clang-format names each file that it would change in its diagnostics ("FILE:LINE:COL: error: ...").
   bad=$(git ls-files -z '*.cpp' '*.h' |

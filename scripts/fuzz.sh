@@ -5,10 +5,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build="$top/build-fuzz"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LARKSAV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARKSAV_FUZZ=ON \
   -DLARKSAV_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target larksav_fuzzers
+cmake --build "$build" -j"$jobs" --target larksav_fuzzers | sed -u '/Built target/d'
 mkdir -p "$build/crashes"
 status=0
 for fuzzer in "$build"/fuzz/*_fuzz; do

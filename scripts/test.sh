@@ -2,11 +2,12 @@
 # Builds LARKSAV and runs every test: the formatting check, the unit, scenario and end-to-end tests
 # (CTest), then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, then a
 # short bounded run of each fuzz target (clang's libFuzzer). LARKSAV_QUICK=1 runs only the plain
-# build's tests. Each CTest run's full log is kept in its build directory (ctest.log) and shown when
-# a test fails; the last line says what passed.
+# build's tests. Both builds take compiler warnings as errors (LARKSAV_WERROR). Each CTest run's
+# full log is kept in its build directory (ctest.log) and shown when a test fails; the last line says
+# what passed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LARKSAV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 "$top/scripts/setup.sh"
 passed=()
 
@@ -31,12 +32,13 @@ echo "== formatting"
 passed+=("formatting")
 
 echo "== build and test"
-LARKSAV_BUILD_DIR="$top/build" "$top/scripts/build.sh"
+LARKSAV_BUILD_DIR="$top/build" "$top/scripts/build.sh" -DLARKSAV_WERROR=ON
 ctest_in "$top/build" plain
 
 if [ "${LARKSAV_QUICK:-0}" != 1 ]; then
   echo "== build and test with the sanitizers"
-  LARKSAV_BUILD_DIR="$top/build-asan" "$top/scripts/build.sh" -DLARKSAV_SANITIZE=ON -DLARKSAV_BENCH=OFF
+  LARKSAV_BUILD_DIR="$top/build-asan" "$top/scripts/build.sh" -DLARKSAV_SANITIZE=ON -DLARKSAV_BENCH=OFF \
+    -DLARKSAV_WERROR=ON
   ctest_in "$top/build-asan" "ASan/UBSan" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "anim/motion.h"
 #include "platform/gdi/surface_dc.h"
 #include "tests/saver_scenario_support.h"
 #include "tests/saver_test_support.h"
@@ -14,19 +13,48 @@ using saver_scenario::PatternDib;
 using saver_scenario::PatternPixel;
 using saver_scenario::RunResult;
 
-// Where the model puts a shape of w x h after `ticks` ticks on a 1024 x 768 screen, the generator
-// seeded as the saver seeds it (the low 16 bits of the clock at creation).
-MotionState Predict(int16_t w, int16_t h, int16_t gravity, WORD seed, int ticks) {
-  MotionState m;
-  m.width = w;
-  m.height = h;
-  m.gravity = gravity;
-  ScaleForScreen(&m, 1024);
-  SeedRandom(seed);
-  const RECT client{0, 0, 1024, 768};
-  POINT previous;
-  for (int i = 0; i < ticks; ++i) AdvanceMotion(&m, &client, &previous);
-  return m;
+struct Expected {
+  int x = 0;
+  int y = 0;
+  int velocity = 0;
+};
+
+// Where a shape of w x h stands after `ticks` ticks on a 1024 x 768 screen, worked out here from the
+// saver's rules, not with its own motion code: from 0,0 a sideways step of 5 that turns right of the
+// right edge and (after the first tick) at the left edge; gravity added to the speed and the speed to
+// y; below the bottom while falling, an upward speed of r % 50 + 30, r the next number of the
+// generator (state * 214013 + 2531011, bits 16 to 30) seeded as the saver seeds it (the low 16 bits
+// of the clock at creation). No scaling at a width of 1024. A top strike would also draw a number
+// for the clip, which this does not model: the runs below never reach the top.
+Expected ExpectedAfter(int w, int h, int gravity, uint32_t seed, int ticks) {
+  Expected e;
+  int direction = 1;
+  uint32_t random = seed;
+  for (int tick = 0; tick < ticks; ++tick) {
+    e.x += 5 * direction;
+    e.velocity += gravity;
+    e.y += e.velocity;
+    if (e.y + h > 768 && e.velocity > 0) {
+      random = random * 214013u + 2531011u;
+      e.velocity = -(static_cast<int>((random >> 16) & 0x7FFF) % 50 + 30);
+    }
+    if (e.x + w > 1024) {
+      direction = -1;
+    } else if (e.x <= 0 && tick > 0) {
+      direction = 1;
+    }
+    if (e.y <= 0 && tick > 0) ADD_FAILURE() << "tick " << tick << " strikes the top: choose another run";
+  }
+  return e;
+}
+
+TEST(SaverAnimationExpectation, MatchesAWorkedExample) {
+  // Seed 1: the first number is 41, so the first rebound is at -(41 % 50 + 30) = -71. Falling from
+  // 0 with gravity 3 a shape 40 high passes the bottom at tick 22 (y = 3 * 22 * 23 / 2 = 759).
+  Expected e = ExpectedAfter(60, 40, 3, 1, 22);
+  EXPECT_EQ(e.x, 110);
+  EXPECT_EQ(e.y, 759);
+  EXPECT_EQ(e.velocity, -71);
 }
 
 class SaverAnimation : public saver_scenario::Scenario {};
@@ -39,7 +67,7 @@ TEST_F(SaverAnimation, LogoStandsWhereTheModelPutsItAndLeavesNoTrail) {
   RunResult r =
       Run("wait 3010\nsnapshot " + Snapshot("logo.png") + "\n", "/s", "--size 1024x768 --clock 1234");
   ASSERT_EQ(r.code, 124) << r.Text() << r.errors;
-  MotionState m = Predict(60, 40, 3, 1234, 60);
+  Expected m = ExpectedAfter(60, 40, 3, 1234, 60);
   ASSERT_LT(m.velocity, 0) << "the prediction should include a rebound";
 
   platform::Surface s = ReadPng(Snapshot("logo.png"));
@@ -65,8 +93,7 @@ TEST_F(SaverAnimation, TripOutShowsTheFractalThroughTheStencil) {
   HBITMAP stencilBitmap = LoadBitmap(ModuleInstance, "BounceDIB");
   platform::Surface stencil = *platform::gdi::bitmap_surface(stencilBitmap);
   DeleteObject(stencilBitmap);
-  MotionState m =
-      Predict(static_cast<int16_t>(stencil.width), static_cast<int16_t>(stencil.height), 3, 77, 20);
+  Expected m = ExpectedAfter(stencil.width, stencil.height, 3, 77, 20);
 
   int white = 0;
   for (int y = 0; y < s.height; ++y) {

@@ -37,19 +37,19 @@ std::optional<double> physical_dpi(Size pixels, Size mm) {
 
 }  // namespace
 
-Rect enlarge_nearest(const Surface& screen, const Rect& area, int factor, const NativePixels& native) {
-  if (factor < 1 || !native.pixels) return {};
+Rect enlarge_nearest(const Surface& screen, const Rect& area, int factor, Surface& native) {
+  if (factor < 1) return {};
   Rect src = area.intersect(screen.bounds());
   // Only the screen pixels whose blocks at least start inside the native picture.
-  Rect reach{0, 0, (native.size.width + factor - 1) / factor, (native.size.height + factor - 1) / factor};
+  Rect reach{0, 0, (native.width + factor - 1) / factor, (native.height + factor - 1) / factor};
   src = src.intersect(reach);
   if (src.empty()) return {};
-  Rect dst = scale_rect(src, factor).intersect({0, 0, native.size.width, native.size.height});
+  Rect dst = scale_rect(src, factor).intersect(native.bounds());
   const size_t row_bytes = static_cast<size_t>(dst.width()) * sizeof(uint32_t);
   for (int32_t y = src.top; y < src.bottom; ++y) {
     const uint32_t* in = screen.row(y) + src.left;
     int32_t first = y * factor;
-    uint32_t* out = native.pixels + static_cast<size_t>(first) * native.stride + dst.left;
+    uint32_t* out = native.row(first) + dst.left;
     if (factor == 1) {
       std::memcpy(out, in, row_bytes);
       continue;
@@ -64,7 +64,7 @@ Rect enlarge_nearest(const Surface& screen, const Rect& area, int factor, const 
     }
     int32_t last = std::min(first + factor, dst.bottom);
     for (int32_t row = first + 1; row < last; ++row) {
-      std::memcpy(native.pixels + static_cast<size_t>(row) * native.stride + dst.left, out, row_bytes);
+      std::memcpy(native.row(row) + dst.left, out, row_bytes);
     }
   }
   return dst;

@@ -3,7 +3,6 @@
 // when the screen is a whole fraction of the native display (--scale N), and the choice of that
 // fraction from what the display says of its resolution (--scale auto).
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,17 +13,11 @@
 
 namespace platform {
 
-// A native framebuffer that receives the enlarged picture: `stride` pixels from one row to the next.
-struct NativePixels {
-  uint32_t* pixels = nullptr;
-  size_t stride = 0;
-  Size size;
-};
-
-// Copies `area` of `screen` (screen coordinates) into `native`, each pixel becoming a block of
-// factor x factor pixels at (x * factor, y * factor). What falls outside either side is cut.
-// Returns the native rectangle written (empty when nothing was).
-Rect enlarge_nearest(const Surface& screen, const Rect& area, int factor, const NativePixels& native);
+// Copies `area` of `screen` (screen coordinates) into `native` (the display's own picture, often a
+// Surface::view of its memory), each pixel becoming a block of factor x factor pixels at
+// (x * factor, y * factor). What falls outside either side is cut. Returns the native rectangle
+// written (empty when nothing was): the area to show.
+Rect enlarge_nearest(const Surface& screen, const Rect& area, int factor, Surface& native);
 
 // The native rectangle that a screen rectangle covers.
 inline Rect scale_rect(const Rect& r, int factor) {

@@ -20,13 +20,13 @@ constexpr uint32_t kUntouched = 0xDEADBEEF;
 
 TEST(Scale, EnlargesEachPixelIntoABlock) {
   Surface screen = numbered_screen(3, 2);
-  std::vector<uint32_t> native(6 * 4, kUntouched);
-  Rect written = enlarge_nearest(screen, screen.bounds(), 2, {native.data(), 6, {6, 4}});
+  Surface native(6, 4, kUntouched);
+  Rect written = enlarge_nearest(screen, screen.bounds(), 2, native);
   EXPECT_EQ(written, (Rect{0, 0, 6, 4}));
   for (int32_t y = 0; y < 4; ++y) {
     for (int32_t x = 0; x < 6; ++x) {
       SCOPED_TRACE(testing::Message() << "native " << x << "," << y);
-      EXPECT_EQ(native[y * 6 + x], screen.at(x / 2, y / 2));
+      EXPECT_EQ(native.at(x, y), screen.at(x / 2, y / 2));
     }
   }
 }
@@ -37,7 +37,7 @@ TEST(Scale, WritesOnlyTheAreaAndCutsAtTheNativeEdges) {
     Rect area;
     int factor;
     Size native;
-    size_t stride;
+    int32_t stride;
     Rect written;
   } rows[] = {
       {"one pixel", {1, 1, 2, 2}, 3, {12, 9}, 12, {3, 3, 6, 6}},
@@ -51,15 +51,15 @@ TEST(Scale, WritesOnlyTheAreaAndCutsAtTheNativeEdges) {
   Surface screen = numbered_screen(4, 3);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::vector<uint32_t> native(row.stride * static_cast<size_t>(row.native.height), kUntouched);
-    Rect written = enlarge_nearest(screen, row.area, row.factor, {native.data(), row.stride, row.native});
+    std::vector<uint32_t> memory(static_cast<size_t>(row.stride * row.native.height), kUntouched);
+    Surface native = Surface::view(memory.data(), row.native.width, row.native.height, row.stride);
+    Rect written = enlarge_nearest(screen, row.area, row.factor, native);
     EXPECT_EQ(written, row.written);
     for (int32_t y = 0; y < row.native.height; ++y) {
-      for (size_t x = 0; x < row.stride; ++x) {
-        bool inside = written.contains({static_cast<int32_t>(x), y});
-        uint32_t expected =
-            inside ? screen.at(static_cast<int32_t>(x) / row.factor, y / row.factor) : kUntouched;
-        ASSERT_EQ(native[static_cast<size_t>(y) * row.stride + x], expected) << "native " << x << "," << y;
+      for (int32_t x = 0; x < row.stride; ++x) {  // the padding past the width too
+        bool inside = written.contains({x, y});
+        uint32_t expected = inside ? screen.at(x / row.factor, y / row.factor) : kUntouched;
+        ASSERT_EQ(memory[static_cast<size_t>(y * row.stride + x)], expected) << "native " << x << "," << y;
       }
     }
   }

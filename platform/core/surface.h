@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
 #include "platform/core/geometry.h"
+#include "platform/core/host_memory.h"
 
 namespace platform {
 
@@ -58,27 +60,15 @@ struct Surface {
     return *this;
   }
 
-  // Gives the surface storage of its own, every pixel `fill`.
+  // Gives the surface storage of its own, every pixel `fill`. New large storage is black already
+  // and is not touched for a black fill: its pages cost nothing until they are drawn on.
   void resize(int32_t w, int32_t h, uint32_t fill = 0) {
-    resize_for_overwrite(w, h);
-    std::fill_n(m_data, pixel_count(), fill);
+    const bool fresh_black = allocate(w, h, /*zero=*/fill == 0);
+    if (!fresh_black || fill != 0) std::fill_n(m_data, pixel_count(), fill);
   }
   // Gives the surface storage of its own whose pixels the caller writes before anyone reads them
   // (a picture being decoded): the memory is not touched here.
-  void resize_for_overwrite(int32_t w, int32_t h) {
-    const int32_t nw = w < 0 ? 0 : w, nh = h < 0 ? 0 : h;
-    const size_t n = static_cast<size_t>(nw) * static_cast<size_t>(nh);
-    if (!m_storage || m_capacity != n) {
-      m_storage.reset();
-      m_capacity = 0;
-      if (n) m_storage = std::make_unique_for_overwrite<uint32_t[]>(n);
-      m_capacity = n;
-    }
-    width = nw;
-    height = nh;
-    m_stride = nw;
-    m_data = m_storage.get();
-  }
+  void resize_for_overwrite(int32_t w, int32_t h) { allocate(w, h, false); }
 
   bool owns_memory() const { return m_data == nullptr || m_data == m_storage.get(); }
   // Pixels from one row to the next (the width, unless the surface views memory laid out otherwise).
@@ -122,6 +112,30 @@ struct Surface {
   }
 
  private:
+  // Storage for w x h pixels (kept when it has that many already); true when it is new and black.
+  bool allocate(int32_t w, int32_t h, bool zero) {
+    const int32_t nw = w < 0 ? 0 : w, nh = h < 0 ? 0 : h;
+    const size_t n = static_cast<size_t>(nw) * static_cast<size_t>(nh);
+    bool fresh_black = false;
+    if (!m_storage || m_capacity != n) {
+      m_storage.reset();
+      m_capacity = 0;
+      if (n) {
+        const size_t bytes = n * sizeof(uint32_t);
+        auto* p = static_cast<uint32_t*>(allocate_host_memory(bytes, zero));
+        if (!p) throw std::bad_alloc();
+        m_storage = Storage(p, HostMemoryFree{bytes});
+        fresh_black = zero || bytes >= kLargeHostMemory;
+      }
+      m_capacity = n;
+    }
+    width = nw;
+    height = nh;
+    m_stride = nw;
+    m_data = m_storage.get();
+    return fresh_black;
+  }
+
   void copy_from(const Surface& o) {
     resize_for_overwrite(o.width, o.height);
     for (int32_t y = 0; y < height; ++y) std::memcpy(row(y), o.row(y), static_cast<size_t>(width) * 4);
@@ -139,8 +153,9 @@ struct Surface {
     o.m_data = nullptr;
   }
 
-  std::unique_ptr<uint32_t[]> m_storage;  // the pixels, when the surface owns them
-  size_t m_capacity = 0;                  // pixels in m_storage
+  using Storage = std::unique_ptr<uint32_t, HostMemoryFree>;
+  Storage m_storage;      // the pixels, when the surface owns them
+  size_t m_capacity = 0;  // pixels in m_storage
   int32_t m_stride = 0;
   uint32_t* m_data = nullptr;  // the first pixel: into m_storage, or the memory viewed
 };

@@ -47,5 +47,24 @@ TEST(Surface, ResizeGivesAViewStorageOfItsOwn) {
   EXPECT_EQ(memory[0], 0x111111u);
 }
 
+TEST(Surface, LargeStorageIsBlackOrFilledAndItsMemoryAlignedForHugePages) {
+  // 2048 x 1024 pixels: 8 MB, from the kernel's own memory.
+  for (uint32_t fill : {0u, 0x00ABCDEFu}) {
+    SCOPED_TRACE(fill);
+    Surface s(2048, 1024, fill);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(s.row(0)) % (2u << 20), 0u);
+    EXPECT_EQ(s.at(0, 0), fill);
+    EXPECT_EQ(s.at(2047, 1023), fill);
+    EXPECT_EQ(s.at(1000, 500), fill);
+    s.row(1023)[2047] = 1;
+    s.resize(2048, 1024, fill);  // the same storage, filled again
+    EXPECT_EQ(s.at(2047, 1023), fill);
+  }
+  void* small = allocate_host_memory(100, true);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(static_cast<unsigned char*>(small)[99], 0);
+  free_host_memory(small, 100);
+}
+
 }  // namespace
 }  // namespace platform

@@ -135,64 +135,134 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int s
   return TRUE;
 }
 
+namespace {
+
+// One axis of a stretch: for each destination column (or row) of the clipped area, the source
+// columns (rows) it takes, [first, end) counted from the clipped source's edge; an empty range is
+// left undrawn. The mapping is monotonic, so the drawn columns (rows) form one run.
+struct AxisSpans {
+  std::vector<int32_t> first, end;
+};
+
+struct Axis {
+  int64_t dest_start, dest_size;      // the whole destination extent, device pixels
+  int64_t source_start, source_size;  // the whole source extent
+  bool mirror;                        // source and destination run in opposite directions
+};
+
+AxisSpans map_spans(const Axis& axis, int32_t from, int32_t to, int32_t source_lo, int32_t source_hi,
+                    bool one_source_pixel) {
+  AxisSpans spans;
+  spans.first.resize(static_cast<size_t>(to - from));
+  spans.end.resize(static_cast<size_t>(to - from));
+  for (int32_t i = from; i < to; ++i) {
+    int64_t k = i - axis.dest_start;
+    int64_t j = axis.mirror ? axis.dest_size - 1 - k : k;
+    int64_t first = j * axis.source_size / axis.dest_size;
+    int64_t end = std::max(first + 1, (j + 1) * axis.source_size / axis.dest_size);
+    if (one_source_pixel) end = first + 1;
+    spans.first[i - from] = static_cast<int32_t>(
+        std::clamp<int64_t>(axis.source_start + first, source_lo, source_hi) - source_lo);
+    spans.end[i - from] =
+        static_cast<int32_t>(std::clamp<int64_t>(axis.source_start + end, source_lo, source_hi) - source_lo);
+  }
+  return spans;
+}
+
+constexpr uint8_t kCopy = 0xCC, kAnd = 0x88, kOr = 0xEE;  // SRCCOPY, SRCAND, SRCPAINT
+
+// The source rows [first, end) of one destination row, converted to the destination's format and
+// combined by the stretch mode (`combine`: AND or OR), into `accumulated`; a lone row that needs no
+// conversion is read where it lies. The kernels keep the 24 pixel bits, as the result does.
+const uint32_t* combine_source_rows(const DrawTarget& source, const Rect& source_area,
+                                    SourceConverter& converter, int32_t first, int32_t end, uint8_t combine,
+                                    uint32_t* accumulated, uint32_t* converted) {
+  const int width = source_area.width();
+  const uint32_t* combined = nullptr;
+  for (int32_t row = first; row < end; ++row) {
+    const uint32_t* pixels = source.surface->row(source_area.top + row) + source_area.left;
+    if (converter.mode != SourceConverter::Mode::None) {
+      converter.row(pixels, converted, width);
+      pixels = converted;
+    }
+    if (end - first == 1 && pixels != converted) return pixels;
+    rop_row(row == first ? kCopy : combine, accumulated, pixels, 0, width);
+    combined = accumulated;
+  }
+  return combined;
+}
+
+// The destination pixels [from, to) of one row from its combined source row: each takes its source
+// columns combined by the mode. `narrow`: no column takes more than two source columns, so one AND
+// (OR) of its two ends does.
+void combine_columns(const uint32_t* combined, const AxisSpans& columns, size_t from, size_t to, bool narrow,
+                     bool or_mode, uint32_t* out) {
+  const int32_t* first = columns.first.data();
+  const int32_t* end = columns.end.data();
+  if (narrow && or_mode) {
+    for (size_t i = from; i < to; ++i) out[i] = (combined[first[i]] | combined[end[i] - 1]) & 0xFFFFFF;
+  } else if (narrow) {
+    for (size_t i = from; i < to; ++i) out[i] = combined[first[i]] & combined[end[i] - 1] & 0xFFFFFF;
+  } else {
+    for (size_t i = from; i < to; ++i) {
+      uint32_t v = or_mode ? 0u : 0xFFFFFFFFu;
+      for (int32_t c = first[i]; c < end[i]; ++c) v = or_mode ? (v | combined[c]) : (v & combined[c]);
+      out[i] = v & 0xFFFFFF;
+    }
+  }
+}
+
+}  // namespace
+
 // Copies a source rectangle into a destination rectangle of another size, through a raster operation.
 // Negative sizes mirror (a rectangle of width -w at x spans x-w .. x). Shrinking combines the pixels
 // that fall together by the DC's stretch mode: BLACKONWHITE ANDs them (Windows' default), WHITEONBLACK
 // ORs them, COLORONCOLOR keeps one.
-BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, int sw, int sh,
-                       DWORD rop) {
+BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy,
+                       int source_width, int source_height, DWORD rop) {
   uint8_t code = rop_code(rop);
   if (!uses_source(code)) return PatBlt(dest, x, y, width, height, rop);
-  if (width == sw && height == sh && width >= 0 && height >= 0)
+  if (width == source_width && height == source_height && width >= 0 && height >= 0)
     return BitBlt(dest, x, y, width, height, src, sx, sy, rop);
   DcObject* d = dc_object(dest);
   DcObject* s = dc_object(src);
   if (!d || !s) return FALSE;
-  if (width == 0 || height == 0 || sw == 0 || sh == 0) return TRUE;
+  if (width == 0 || height == 0 || source_width == 0 || source_height == 0) return TRUE;
   DrawTarget dt, st;
   if (!draw_target(*d, dt) || !draw_target(*s, st)) return FALSE;
   uint32_t pattern = 0;
   if (uses_pattern(code) && !pattern_pixel(*d, pattern)) return TRUE;
 
-  const bool mirror_x = (width < 0) != (sw < 0), mirror_y = (height < 0) != (sh < 0);
-  const int64_t dw = std::llabs(width), dh = std::llabs(height), sww = std::llabs(sw), shh = std::llabs(sh);
-  const int64_t dl = (width < 0 ? int64_t(x) + width : x) + dt.origin.x;
-  const int64_t dtp = (height < 0 ? int64_t(y) + height : y) + dt.origin.y;
-  const int64_t sl = (sw < 0 ? int64_t(sx) + sw : sx) + st.origin.x;
-  const int64_t stp = (sh < 0 ? int64_t(sy) + sh : sy) + st.origin.y;
-  Rect r = clamp_rect(dl, dtp, dl + dw, dtp + dh).intersect(dt.clip);
-  Rect sb = clamp_rect(sl, stp, sl + sww, stp + shh).intersect(st.surface->bounds());
+  // Both rectangles in device pixels with their sizes made positive; a negative size mirrors.
+  const Axis columns_axis{(width < 0 ? int64_t(x) + width : x) + dt.origin.x, std::llabs(width),
+                          (source_width < 0 ? int64_t(sx) + source_width : sx) + st.origin.x,
+                          std::llabs(source_width), (width < 0) != (source_width < 0)};
+  const Axis rows_axis{(height < 0 ? int64_t(y) + height : y) + dt.origin.y, std::llabs(height),
+                       (source_height < 0 ? int64_t(sy) + source_height : sy) + st.origin.y,
+                       std::llabs(source_height), (height < 0) != (source_height < 0)};
+  Rect r =
+      clamp_rect(columns_axis.dest_start, rows_axis.dest_start,
+                 columns_axis.dest_start + columns_axis.dest_size, rows_axis.dest_start + rows_axis.dest_size)
+          .intersect(dt.clip);
+  Rect sb = clamp_rect(columns_axis.source_start, rows_axis.source_start,
+                       columns_axis.source_start + columns_axis.source_size,
+                       rows_axis.source_start + rows_axis.source_size)
+                .intersect(st.surface->bounds());
   if (r.empty() || sb.empty()) return TRUE;
   const int mode = d->attrs.stretch_mode;
   const bool drop = mode != BLACKONWHITE && mode != WHITEONBLACK;
   const bool or_mode = mode == WHITEONBLACK;
 
-  // For each destination column (row) of the clipped area: the source columns (rows) it takes,
-  // clipped to the source surface and counted from its edge `lo`; empty ranges are left undrawn.
-  // The mapping is monotonic, so the drawn columns (rows) form one run.
-  auto ranges = [&](int32_t first, int32_t last, int64_t dstart, int64_t dsize, int64_t sstart, int64_t ssize,
-                    bool mirror, int32_t lo, int32_t hi, int32_t* a, int32_t* b) {
-    for (int32_t i = first; i < last; ++i) {
-      int64_t k = i - dstart;
-      int64_t j = mirror ? dsize - 1 - k : k;
-      int64_t s0 = j * ssize / dsize;
-      int64_t s1 = std::max(s0 + 1, (j + 1) * ssize / dsize);
-      if (drop) s1 = s0 + 1;
-      a[i - first] = static_cast<int32_t>(std::clamp<int64_t>(sstart + s0, lo, hi) - lo);
-      b[i - first] = static_cast<int32_t>(std::clamp<int64_t>(sstart + s1, lo, hi) - lo);
-    }
-  };
+  // Span mapping.
   const size_t out_width = static_cast<size_t>(r.width()), out_height = static_cast<size_t>(r.height());
-  std::vector<int32_t> spans(2 * (out_width + out_height));
-  int32_t *c0 = spans.data(), *c1 = c0 + out_width, *r0 = c1 + out_width, *r1 = r0 + out_height;
-  ranges(r.left, r.right, dl, dw, sl, sww, mirror_x, sb.left, sb.right, c0, c1);
-  ranges(r.top, r.bottom, dtp, dh, stp, shh, mirror_y, sb.top, sb.bottom, r0, r1);
+  const AxisSpans columns = map_spans(columns_axis, r.left, r.right, sb.left, sb.right, drop);
+  const AxisSpans rows = map_spans(rows_axis, r.top, r.bottom, sb.top, sb.bottom, drop);
   size_t col_first = 0, col_last = out_width;
-  while (col_first < col_last && c0[col_first] >= c1[col_first]) ++col_first;
-  while (col_last > col_first && c0[col_last - 1] >= c1[col_last - 1]) --col_last;
+  while (col_first < col_last && columns.first[col_first] >= columns.end[col_first]) ++col_first;
+  while (col_last > col_first && columns.first[col_last - 1] >= columns.end[col_last - 1]) --col_last;
   if (col_first == col_last) return TRUE;
-  bool narrow = true;  // every column takes at most two source columns: one AND (OR) of its ends
-  for (size_t i = col_first; i < col_last; ++i) narrow = narrow && c1[i] - c0[i] <= 2;
+  bool narrow = true;
+  for (size_t i = col_first; i < col_last; ++i) narrow = narrow && columns.end[i] - columns.first[i] <= 2;
 
   SourceConverter conv(*d, dt.mono, *s, st.mono);
   const int sbw = sb.width();
@@ -200,55 +270,31 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
   // The destination may be the source: then compose every row before writing any.
   const bool same = st.surface == dt.surface;
   std::vector<uint32_t> scratch(2 * static_cast<size_t>(sbw) + (same ? out_height : 1) * out_width);
-  uint32_t *acc = scratch.data(), *line = acc + sbw, *composed = line + sbw;
-  constexpr uint8_t kCopy = 0xCC, kAnd = 0x88, kOr = 0xEE;  // SRCCOPY, SRCAND, SRCPAINT
+  uint32_t *accumulated = scratch.data(), *converted = accumulated + sbw, *composed = converted + sbw;
   const uint8_t combine = or_mode ? kOr : kAnd;
-  const uint32_t* row_acc = nullptr;
-  int32_t last_a = -1, last_b = -1;
-  for (size_t y = 0; y < out_height; ++y) {
-    const int32_t ra = r0[y], rb = r1[y];
-    if (ra >= rb) continue;
-    if (ra != last_a || rb != last_b) {
-      // The source rows combined by the mode; the kernels keep the 24 pixel bits, as the result does.
-      for (int32_t sr = ra; sr < rb; ++sr) {
-        const uint32_t* src = st.surface->row(sb.top + sr) + sb.left;
-        if (conv.mode != SourceConverter::Mode::None) {
-          conv.row(src, line, sbw);
-          src = line;
-        }
-        if (rb - ra == 1 && src != line) {
-          row_acc = src;  // one unconverted row: read it where it lies
-          break;
-        }
-        rop_row(sr == ra ? kCopy : combine, acc, src, 0, sbw);
-        row_acc = acc;
-      }
-      last_a = ra;
-      last_b = rb;
+  auto write_row = [&](size_t row, const uint32_t* pixels) {
+    rop_row(code, dt.surface->row(r.top + static_cast<int32_t>(row)) + r.left + col_first, pixels + col_first,
+            pattern, drawn);
+  };
+  const uint32_t* combined = nullptr;  // the source rows of the current destination row, combined
+  int32_t last_first = -1, last_end = -1;
+  for (size_t row = 0; row < out_height; ++row) {
+    const int32_t first = rows.first[row], end = rows.end[row];
+    if (first >= end) continue;
+    // Row combine, once for each run of destination rows that take the same source rows.
+    if (first != last_first || end != last_end) {
+      combined = combine_source_rows(st, sb, conv, first, end, combine, accumulated, converted);
+      last_first = first;
+      last_end = end;
     }
-    uint32_t* out = composed + (same ? y * out_width : 0);
-    const uint32_t* combined = row_acc;  // the source rows of this destination row, combined
-    if (narrow && or_mode) {
-      for (size_t i = col_first; i < col_last; ++i)
-        out[i] = (combined[c0[i]] | combined[c1[i] - 1]) & 0xFFFFFF;
-    } else if (narrow) {
-      for (size_t i = col_first; i < col_last; ++i) out[i] = combined[c0[i]] & combined[c1[i] - 1] & 0xFFFFFF;
-    } else {
-      for (size_t i = col_first; i < col_last; ++i) {
-        uint32_t v = or_mode ? 0u : 0xFFFFFFFFu;
-        for (int32_t c = c0[i]; c < c1[i]; ++c) v = or_mode ? (v | combined[c]) : (v & combined[c]);
-        out[i] = v & 0xFFFFFF;
-      }
-    }
-    if (!same)
-      rop_row(code, dt.surface->row(r.top + static_cast<int32_t>(y)) + r.left + col_first, out + col_first,
-              pattern, drawn);
+    // Column combine, then the write (deferred when the DC stretches onto itself).
+    uint32_t* out = composed + (same ? row * out_width : 0);
+    combine_columns(combined, columns, col_first, col_last, narrow, or_mode, out);
+    if (!same) write_row(row, out);
   }
   if (same) {
-    for (size_t y = 0; y < out_height; ++y)
-      if (r0[y] < r1[y])
-        rop_row(code, dt.surface->row(r.top + static_cast<int32_t>(y)) + r.left + col_first,
-                composed + y * out_width + col_first, pattern, drawn);
+    for (size_t row = 0; row < out_height; ++row)
+      if (rows.first[row] < rows.end[row]) write_row(row, composed + row * out_width);
   }
   dt.surface->damage(r);
   return TRUE;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/gdi/gdi_internal.h"
 
@@ -178,21 +181,54 @@ bool parse_dib(const BITMAPINFOHEADER& h, const void* table, size_t table_avail,
   return true;
 }
 
-int32_t convert_dib(const DibImage& img, Surface& out, int32_t first_line, int32_t line_count) {
+unsigned dib_convert_threads(int64_t pixels) {
+  if (pixels < kParallelConvertPixels) return 1;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const int64_t by_size = pixels / (kParallelConvertPixels / 2);
+  return static_cast<unsigned>(std::min<int64_t>({cores, by_size, kMaxConvertThreads}));
+}
+
+int32_t convert_dib(const DibImage& img, Surface& out, int32_t first_line, int32_t line_count,
+                    unsigned threads) {
   if (!img.bits) return 0;
   if (img.compression == BI_RLE8) return decode_rle(img, out, false);
   if (img.compression == BI_RLE4) return decode_rle(img, out, true);
   const int64_t rows_in_data = static_cast<int64_t>(img.bits_len / img.stride);
-  const int64_t rows = std::min<int64_t>({line_count, rows_in_data, int64_t(img.height) - first_line});
+  const int64_t rows =
+      std::max<int64_t>(0, std::min<int64_t>({line_count, rows_in_data, int64_t(img.height) - first_line}));
   const int32_t n = std::min(img.width, out.width);
-  int32_t written = 0;
-  for (int64_t k = 0; k < rows; ++k) {
-    uint32_t* d = out_row(img, out, first_line + k);
-    if (!d) continue;
-    convert_row(img, img.bits + static_cast<size_t>(k) * img.stride, d, n);
-    ++written;
+  // Each band of lines is converted by one thread, which also first-touches the band's new memory;
+  // every line is converted by the same code whatever the split, so the pixels are the same.
+  auto band = [&](int64_t from, int64_t to) {
+    int32_t written = 0;
+    for (int64_t k = from; k < to; ++k) {
+      uint32_t* d = out_row(img, out, first_line + k);
+      if (!d) continue;
+      convert_row(img, img.bits + static_cast<size_t>(k) * img.stride, d, n);
+      ++written;
+    }
+    return written;
+  };
+  if (threads == 0) threads = dib_convert_threads(rows * std::max(n, 0));
+  threads = static_cast<unsigned>(std::clamp<int64_t>(threads, 1, std::max<int64_t>(rows, 1)));
+  if (threads == 1) return band(0, rows);
+  std::vector<int32_t> written(threads, 0);
+  std::vector<std::thread> workers;
+  workers.reserve(threads - 1);
+  auto range = [&](unsigned t) { return std::pair{rows * t / threads, rows * (t + 1) / threads}; };
+  for (unsigned t = 1; t < threads; ++t) {
+    auto [from, to] = range(t);
+    try {
+      workers.emplace_back([&written, &band, t, from, to] { written[t] = band(from, to); });
+    } catch (const std::system_error&) {
+      written[t] = band(from, to);  // no thread to be had: this one does the band
+    }
   }
-  return written;
+  written[0] = band(range(0).first, range(0).second);
+  for (std::thread& w : workers) w.join();
+  int32_t total = 0;
+  for (int32_t w : written) total += w;
+  return total;
 }
 
 }  // namespace platform::gdi

@@ -42,7 +42,17 @@ bool dib_header_ok(const BITMAPINFOHEADER& header, std::string* error = nullptr)
 
 // Writes the DIB into `out`: uncompressed data holds `line_count` rows that are lines `first_line`
 // on (line 0 is the bottom row of a bottom-up DIB); RLE data always holds the whole picture. Rows and
-// columns outside `out` are skipped. Returns the number of lines written.
-int32_t convert_dib(const DibImage& image, Surface& out, int32_t first_line, int32_t line_count);
+// columns outside `out` are skipped. Returns the number of lines written. Big uncompressed pictures
+// are converted by several threads at once, bands of lines each (`threads`: how many; 0 lets the
+// size decide, as dib_convert_threads says); the pixels are the same however many convert them.
+int32_t convert_dib(const DibImage& image, Surface& out, int32_t first_line, int32_t line_count,
+                    unsigned threads = 0);
+
+// Threads pay for themselves from about a million pixels on (a thread's start costs what some
+// 50 000 pixels' conversion does); below that, one thread converts.
+inline constexpr int64_t kParallelConvertPixels = int64_t(1) << 20;
+inline constexpr int64_t kMaxConvertThreads = 16;
+// How many threads convert a picture of `pixels` (1 for small ones; at most the machine's cores).
+unsigned dib_convert_threads(int64_t pixels);
 
 }  // namespace platform::gdi

@@ -77,6 +77,41 @@ Result<void> write_png(const Surface& surface, const std::string& path) {
   return platform::ok();
 }
 
+namespace {
+
+// The decoding itself, where libpng's longjmp lands on an error: everything that owns memory belongs
+// to the caller, so the jump skips no destructor and clobbers no local of this function's caller.
+bool decode_png(png_structp png, png_infop info, FILE* file, Surface& result, std::vector<png_byte>& image,
+                std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_init_io(png, file);
+  png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_strip_alpha(png);
+  png_set_gray_to_rgb(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (uint64_t(w) * h > kMaxPngPixels) png_error(png, "picture too large");
+  if (png_get_channels(png, info) != 3 || png_get_bit_depth(png, info) != 8)
+    png_error(png, "unexpected format");
+  result.resize(static_cast<int32_t>(w), static_cast<int32_t>(h));
+  image.resize(static_cast<size_t>(w) * 3 * h);
+  rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = image.data() + static_cast<size_t>(y) * w * 3;
+  png_read_image(png, rows.data());
+  for (png_uint_32 y = 0; y < h; ++y)
+    for (png_uint_32 x = 0; x < w; ++x) {
+      const png_byte* p = rows[y] + 3 * x;
+      result.row(static_cast<int32_t>(y))[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+  return true;
+}
+
+}  // namespace
+
 Result<Surface> read_png(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"));
   if (!file) return Error{"cannot open " + path};
@@ -87,37 +122,10 @@ Result<Surface> read_png(const std::string& path) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     return Error{"out of memory"};
   }
-  // Everything that owns memory lives outside the setjmp scope, so libpng's longjmp skips no destructor.
-  volatile bool ok = false;
   Surface result;
   std::vector<png_byte> image;
   std::vector<png_bytep> rows;
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file.get());
-    png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_strip_alpha(png);
-    png_set_gray_to_rgb(png);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (uint64_t(w) * h > kMaxPngPixels) png_error(png, "picture too large");
-    if (png_get_channels(png, info) != 3 || png_get_bit_depth(png, info) != 8)
-      png_error(png, "unexpected format");
-    result.resize(static_cast<int32_t>(w), static_cast<int32_t>(h));
-    image.resize(static_cast<size_t>(w) * 3 * h);
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = image.data() + static_cast<size_t>(y) * w * 3;
-    png_read_image(png, rows.data());
-    for (png_uint_32 y = 0; y < h; ++y)
-      for (png_uint_32 x = 0; x < w; ++x) {
-        const png_byte* p = rows[y] + 3 * x;
-        result.row(static_cast<int32_t>(y))[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-      }
-    ok = true;
-  }
+  const bool ok = decode_png(png, info, file.get(), result, image, rows);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) return Error{"cannot read " + path + ": " + message};
   return result;

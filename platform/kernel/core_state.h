@@ -14,16 +14,14 @@
 
 #include "platform/api/types.h"
 #include "platform/core/handle_table.h"
+#include "platform/core/host_memory.h"
 
 namespace platform::kernel {
 
 // Storage of one memory block; malloc'ed so that a zero-initialised block can come from calloc, whose
 // fresh pages cost nothing until they are touched.
 struct BlockStorage {
-  struct Free {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
-  std::unique_ptr<uint8_t, Free> bytes;
+  std::unique_ptr<uint8_t, HostMemoryFree> bytes;  // the deleter keeps the size allocated
   size_t size = 0;
 };
 
@@ -62,6 +60,9 @@ struct CoreState {
   std::array<std::string, 26> drives;
   std::map<FARPROC, unsigned> proc_instances;  // procedure -> instances made and not freed
   bool fail_proc_instances = false;
+  // Profile writes lock a lock file in the directory, as where the directory itself cannot be
+  // locked (tests of that path; see profile.cpp).
+  bool profile_lock_files = false;
   UINT error_mode = 0;
   std::map<std::string, DirectoryListing> listings;  // by host directory; see drives.cpp
 };

@@ -21,9 +21,9 @@ MemoryState& memory() {
 // New storage of `bytes`, zeroed when `zero`; empty when the budget or the host refuses.
 BlockStorage allocate(size_t bytes, bool zero) {
   BlockStorage s;
-  void* p = zero ? std::calloc(bytes, 1) : std::malloc(bytes);
+  void* p = allocate_host_memory(bytes, zero);
   if (!p) return s;
-  s.bytes.reset(static_cast<uint8_t*>(p));
+  s.bytes = std::unique_ptr<uint8_t, HostMemoryFree>(static_cast<uint8_t*>(p), HostMemoryFree{bytes});
   s.size = bytes;
   return s;
 }

@@ -19,6 +19,7 @@
 #include "platform/core/platform.h"
 #include "platform/kernel/ansi.h"
 #include "platform/kernel/drives.h"
+#include "platform/kernel/kernel_state.h"
 
 namespace platform::kernel::profile {
 namespace {
@@ -172,16 +173,40 @@ Result<Target> follow_links(std::string path) {
   return failure(path, cause_of(ELOOP));
 }
 
+bool lock_exclusively(int fd) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+constexpr char kLockFileName[] = ".profile-writes.lock";
+
 // Every writer of a file takes an exclusive lock on the file's directory: it guards the
 // read-modify-write and the choice of a new file's name alike, and being the directory itself,
 // it leaves nothing behind (no lock file of one user's making) that could stand in a later
-// writer's way. The lock goes with the descriptor.
-Result<void> lock_directory(const std::string& dir, Fd& lock) {
-  lock.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock.fd < 0) return errno_failure(dir);
-  while (::flock(lock.fd, LOCK_EX) != 0) {
-    if (errno != EINTR) return errno_failure(dir);
+// writer's way. Where the file system cannot lock a directory (NFS lends flock byte-range locks,
+// which need a file open for writing), a lock file in it stands in, owned by the directory's owner
+// and open to whoever may write the directory. The locks go with the descriptors.
+Result<void> lock_directory(const std::string& dir, Fd& dir_fd, Fd& lock_file) {
+  dir_fd.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd.fd < 0) return errno_failure(dir);
+  if (!current().kernel->core.profile_lock_files) {
+    if (lock_exclusively(dir_fd.fd)) return {};
+    if (errno != EBADF && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL)
+      return errno_failure(dir);
   }
+  const std::string path = join(dir, kLockFileName);
+  lock_file.fd = ::openat(dir_fd.fd, kLockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (lock_file.fd < 0) return errno_failure(path);
+  struct stat d, l;
+  if (::fstat(dir_fd.fd, &d) == 0 && ::fstat(lock_file.fd, &l) == 0) {
+    if (::geteuid() == 0 && (l.st_uid != d.st_uid || l.st_gid != d.st_gid))
+      (void)::fchown(lock_file.fd, d.st_uid, d.st_gid);
+    if ((l.st_uid == ::geteuid() || ::geteuid() == 0) && (l.st_mode & 0777) != (d.st_mode & 0666))
+      (void)::fchmod(lock_file.fd, d.st_mode & 0666);
+  }
+  if (!lock_exclusively(lock_file.fd)) return errno_failure(path);
   return {};
 }
 
@@ -336,15 +361,15 @@ Result<void> modify(std::string_view file, const std::function<bool(ProfileText&
     if (!found) return Error{found.error()};
     // What is no regular file is refused before anything is locked.
     if (::stat(found->path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kind_failure(found->path, st);
-    Fd lock;
-    if (Result<void> locked = lock_directory(found->dir, lock); !locked) return locked;
+    Fd dir_fd, lock_file;
+    if (Result<void> locked = lock_directory(found->dir, dir_fd, lock_file); !locked) return locked;
     // Under the lock, once more: which file the name means now (another writer may have just made
     // it under another spelling), and where its links lead.
     std::string named = *path;
     if (dos_name) named = join(directory_of(*path), match_name_afresh(directory_of(*path), name_of(*path)));
     Result<Target> now = follow_links(named);
     if (!now) return Error{now.error()};
-    if (now->dir == found->dir) return write_locked(*now, lock.fd, edit, create);
+    if (now->dir == found->dir) return write_locked(*now, dir_fd.fd, edit, create);
     path = named;  // it leads elsewhere now: lock that directory instead
   }
   return failure(*path, cause_of(ELOOP));

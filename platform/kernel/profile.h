@@ -6,7 +6,8 @@
 //
 // `file` is a bare name (looked up in the Windows directory) or a DOS or host path. Reads of a
 // missing file find nothing. A write locks the directory that holds the file (flock on the
-// directory itself, so no lock file is made), decides under that lock which file a DOS name means
+// directory itself, so no lock file is made; where the file system cannot lock a directory, a lock
+// file of the directory's owner stands in), decides under that lock which file a DOS name means
 // (so that `control.ini` and `C:\WINDOWS\CONTROL.INI` written at once make one file), removes what
 // a writer killed earlier left behind, writes the new text to a temporary file in the same directory
 // with the old file's owner, group and mode, flushes it to disk and renames it over the old one: a

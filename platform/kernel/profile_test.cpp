@@ -13,6 +13,7 @@
 
 #include "platform/api.h"
 #include "platform/kernel/core_test_support.h"
+#include "platform/kernel/kernel_state.h"
 
 namespace platform::kernel {
 namespace {
@@ -541,6 +542,35 @@ TEST(ProfileWrite, KeepsOwnerGroupAndModeSoTheOwnerCanWriteAgain) {
     EXPECT_EQ(plain_user_writes("control.ini", "3"), "written") << "the owner writes on";
     EXPECT_EQ(read_file(file), "[S]\r\nA=3\r\n");
   }
+}
+
+TEST(ProfileWrite, WhereADirectoryCannotBeLockedALockFileOfItsOwnerStandsIn) {
+  TempPlatform tp;
+  tp.platform().kernel->core.profile_lock_files = true;
+  give_to_plain_user(tp.drive_c(), true);
+  ::chmod(tp.windows().c_str(), 0770);
+  const fs::path lock = tp.windows() / ".profile-writes.lock";
+  ASSERT_EQ(write_outcome("control.ini", "A", "1"), "written");
+  struct stat st;
+  ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, testing::plain_user().uid) << "the directory owner's, whoever wrote first";
+  EXPECT_EQ(st.st_mode & 0777, 0660u) << "open to whoever may write the directory";
+  EXPECT_EQ(plain_user_writes("control.ini", "2"), "written");
+  // Two processes at once still lose nothing.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  const int kKeys = 100;
+  for (int i = 0; i < kKeys; ++i)
+    WritePrivateProfileString(child ? "Parent" : "Child", ("K" + std::to_string(i)).c_str(), "1",
+                              "control.ini");
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  int lost = 0;
+  for (const char* section : {"Parent", "Child"})
+    for (int i = 0; i < kKeys; ++i)
+      if (GetPrivateProfileInt(section, ("K" + std::to_string(i)).c_str(), 0, "control.ini") != 1) ++lost;
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(names_in(tp.windows()), (std::vector<std::string>{".profile-writes.lock", "control.ini"}));
 }
 
 TEST(ProfileWrite, TwoSpellingsOfANewFileAtOnceMakeOneFile) {

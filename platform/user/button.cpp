@@ -42,7 +42,7 @@ constexpr int kBoxSize = 12;  // check box and radio button square
 constexpr int kBoxGap = 4;    // between the box and the text
 
 const ButtonKind& kind_of(HWND w) {
-  return kButtonKinds[control_style(w) & 0x0F];
+  return kButtonKinds[control_style(w) & BS_TYPEMASK];
 }
 ControlData& data_of(HWND w) {
   return control_data(w, ControlKind::Button);
@@ -128,7 +128,7 @@ void paint(HWND w, HDC dc) {
       draw_label(dc, text, area, DT_LEFT | DT_TOP | DT_SINGLELINE, enabled);
     }
   } else if (kind.push) {
-    const bool is_default = (control_style(w) & 0x0F) == BS_DEFPUSHBUTTON;
+    const bool is_default = (control_style(w) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     look::push_button(dc, r, c.pressed, is_default);
     RECT area = r;
     if (c.pressed) OffsetRect(&area, 1, 1);
@@ -184,90 +184,93 @@ void uncheck_group(HWND w) {
   if (!dialog) return;
   HWND other = GetNextDlgGroupItem(dialog, w, FALSE);
   for (int guard = 0; other && other != w && guard < 256; ++guard) {
-    if ((control_style(other) & 0x0F) == BS_AUTORADIOBUTTON) set_check(other, 0);
+    if ((control_style(other) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) set_check(other, 0);
     other = GetNextDlgGroupItem(dialog, other, FALSE);
   }
 }
 
-LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_GETDLGCODE: {
-      const ButtonKind& kind = kind_of(w);
-      if (kind.group) return DLGC_STATIC;
-      if (kind.push)
-        return DLGC_BUTTON |
-               ((control_style(w) & 0x0F) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-      if (kind.radio) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-      return DLGC_BUTTON;
-    }
-    case WM_SETFOCUS:
-      data_of(w).focused = true;
-      redraw(w);
-      control_got_focus(w);
-      return 0;
-    case WM_KILLFOCUS: {
-      ControlData& c = data_of(w);
-      c.focused = false;
-      c.space_down = false;
-      end_mouse_tracking(w, c);
-      c.pressed = false;
-      redraw(w);
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (kind_of(w).group) return 0;
-      ControlData& c = data_of(w);
-      if (GetFocus() != w) SetFocus(w);
-      SetCapture(w);
-      c.mouse_tracking = true;
+// --- One handler per message group ---
+
+// WM_GETDLGCODE: what the dialog manager may do with this kind of button.
+LRESULT dialog_code_of(HWND w) {
+  const ButtonKind& kind = kind_of(w);
+  if (kind.group) return DLGC_STATIC;
+  if (kind.push)
+    return DLGC_BUTTON |
+           ((control_style(w) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+  if (kind.radio) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+  return DLGC_BUTTON;
+}
+
+// WM_SETFOCUS and WM_KILLFOCUS: losing the focus lets go of a press by key or mouse.
+LRESULT on_focus_change(HWND w, bool gets_focus) {
+  ControlData& c = data_of(w);
+  c.focused = gets_focus;
+  if (gets_focus) {
+    redraw(w);
+    control_got_focus(w);
+    return 0;
+  }
+  c.space_down = false;
+  end_mouse_tracking(w, c);
+  c.pressed = false;
+  redraw(w);
+  return 0;
+}
+
+// The left button: pressed while the pointer is over the button, a click when released there.
+LRESULT on_mouse_message(HWND w, UINT message, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+    if (kind_of(w).group) return 0;
+    ControlData& c = data_of(w);
+    if (GetFocus() != w) SetFocus(w);
+    SetCapture(w);
+    c.mouse_tracking = true;
+    set_pressed(w, c, true);
+    return 0;
+  }
+  ControlData& c = data_of(w);
+  if (message == WM_CANCELMODE) {
+    end_mouse_tracking(w, c);
+    set_pressed(w, c, false);
+    return 0;
+  }
+  if (!c.mouse_tracking) return 0;
+  RECT r = look::client_rect(w);
+  POINT p{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+  if (message == WM_MOUSEMOVE) {
+    set_pressed(w, c, PtInRect(&r, p) != 0);
+    return 0;
+  }
+  // WM_LBUTTONUP
+  end_mouse_tracking(w, c);
+  set_pressed(w, c, false);
+  if (PtInRect(&r, p)) click_button(w);
+  return 0;
+}
+
+// WM_KEYDOWN and WM_KEYUP: Space presses the button and releasing it clicks.
+LRESULT on_key_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (wParam != VK_SPACE) return DefWindowProc(w, message, wParam, lParam);
+  ControlData& c = data_of(w);
+  if (message == WM_KEYDOWN) {
+    if (kind_of(w).group) return DefWindowProc(w, message, wParam, lParam);
+    if (!(lParam & 0x40000000)) {  // not a repeat
+      c.space_down = true;
       set_pressed(w, c, true);
-      return 0;
     }
-    case WM_MOUSEMOVE: {
-      ControlData& c = data_of(w);
-      if (!c.mouse_tracking) return 0;
-      RECT r = look::client_rect(w);
-      POINT p{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-      set_pressed(w, c, PtInRect(&r, p) != 0);
-      return 0;
-    }
-    case WM_LBUTTONUP: {
-      ControlData& c = data_of(w);
-      if (!c.mouse_tracking) return 0;
-      end_mouse_tracking(w, c);
-      RECT r = look::client_rect(w);
-      POINT p{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-      set_pressed(w, c, false);
-      if (PtInRect(&r, p)) click_button(w);
-      return 0;
-    }
-    case WM_CANCELMODE: {
-      ControlData& c = data_of(w);
-      end_mouse_tracking(w, c);
-      set_pressed(w, c, false);
-      return 0;
-    }
-    case WM_KEYDOWN:
-      if (wParam == VK_SPACE && !kind_of(w).group) {
-        ControlData& c = data_of(w);
-        if (!(lParam & 0x40000000)) {
-          c.space_down = true;
-          set_pressed(w, c, true);
-        }
-        return 0;
-      }
-      return DefWindowProc(w, message, wParam, lParam);
-    case WM_KEYUP:
-      if (wParam == VK_SPACE) {
-        ControlData& c = data_of(w);
-        if (!c.space_down) return 0;
-        c.space_down = false;
-        set_pressed(w, c, false);
-        click_button(w);
-        return 0;
-      }
-      return DefWindowProc(w, message, wParam, lParam);
+    return 0;
+  }
+  if (!c.space_down) return 0;
+  c.space_down = false;
+  set_pressed(w, c, false);
+  click_button(w);
+  return 0;
+}
+
+// The BM_ messages: check state, pressed state, style.
+LRESULT on_button_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
     case BM_GETCHECK:
       return data_of(w).check;
     case BM_SETCHECK:
@@ -280,12 +283,38 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETSTATE:
       set_pressed(w, data_of(w), wParam != 0);
       return 0;
-    case BM_SETSTYLE: {
+    default: {  // BM_SETSTYLE
       DWORD style = control_style(w);
-      SetWindowLong(w, GWL_STYLE, static_cast<LONG>((style & ~0x0FUL) | (wParam & 0x0F)));
+      SetWindowLong(w, GWL_STYLE,
+                    static_cast<LONG>((style & ~static_cast<DWORD>(BS_TYPEMASK)) | (wParam & BS_TYPEMASK)));
       if (LOWORD(lParam)) redraw(w);
       return 0;
     }
+  }
+}
+
+LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETDLGCODE:
+      return dialog_code_of(w);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      return on_focus_change(w, message == WM_SETFOCUS);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+      return on_mouse_message(w, message, lParam);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      return on_key_message(w, message, wParam, lParam);
+    case BM_GETCHECK:
+    case BM_SETCHECK:
+    case BM_GETSTATE:
+    case BM_SETSTATE:
+    case BM_SETSTYLE:
+      return on_button_message(w, message, wParam, lParam);
     default:
       return control_default_proc(w, message, wParam, lParam, kButtonClass);
   }

@@ -93,10 +93,10 @@ TEST(ControlLook, Windows31Look) {
       EXPECT_EQ(shot.count(s, kBlack), 0);
     }
     {
-      SCOPED_TRACE("a password field shows exactly what a plain field holding asterisks shows");
-      int password_ink = shot.count(GetDlgItem(g_look, 107), kBlack);
-      EXPECT_GT(password_ink, 8);
-      EXPECT_EQ(password_ink, shot.count(GetDlgItem(g_look, 108), kBlack));
+      SCOPED_TRACE("a password field shows one star per letter and nothing of the letters");
+      // Eight stars of eleven dots each, at the 8-point dialog font's size: none of the W's ink.
+      EXPECT_EQ(shot.count(GetDlgItem(g_look, 107), kBlack), 8 * 11);
+      EXPECT_GT(shot.count(GetDlgItem(g_look, 108), kBlack), 8) << "the plain field shows its text";
     }
     EndDialog(g_look, 0);
     PostMessage(g_look, WM_NULL, 0, 0);

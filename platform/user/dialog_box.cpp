@@ -152,7 +152,8 @@ HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, D
       HICON icon = LoadIcon(instance, MAKEINTRESOURCE(*item.icon_id));
       if (icon) SendMessage(control, STM_SETICON, icon.value, 0);
     }
-    if (!d.default_id && (item.style & 0x0F) == BS_DEFPUSHBUTTON && dialog_code(control) & DLGC_DEFPUSHBUTTON)
+    if (!d.default_id && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
+        dialog_code(control) & DLGC_DEFPUSHBUTTON)
       d.default_id = item.id;
   }
 

@@ -42,7 +42,7 @@ struct DialogLayout {
   Rect client;  // screen coordinates of the client area
   HFONT font;
   bool owns_font = false;
-  int base_x = 8, base_y = 16;
+  int base_x = kSystemBaseUnits.x, base_y = kSystemBaseUnits.y;
   std::vector<LayoutItem> items;
   std::string template_label;
   bool is_template_id = false;
@@ -66,17 +66,11 @@ int run_modal(HWND dialog, HWND owner, int filter);
 
 // --- Fonts and dialog units (dialog_units.cpp) ---
 
-struct BaseUnits {
-  int x = 8;
-  int y = 16;
-};
 // The dialog font of a DS_SETFONT template: `face` at `points` on a 96-dpi screen, bold as the
 // Windows 3.1 dialog manager makes it. Null when GDI cannot make it.
 HFONT create_dialog_font(const std::string& face, int points);
 // Average character width and height of `font` (null: the system font), as dialog units use them.
 BaseUnits base_units_of(HFONT font);
-Rect dialog_units_to_pixels(const BaseUnits& units, int x, int y, int cx, int cy);
-int mul_div(int a, int b, int c);
 
 // --- Default dialog behaviour (dialog_proc.cpp) ---
 

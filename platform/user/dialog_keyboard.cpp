@@ -41,7 +41,7 @@ unsigned char mnemonic_of(const std::string& text) {
 bool static_shows_text(HWND w) {
   DWORD style = control_style(w);
   if (style & SS_NOPREFIX) return false;
-  switch (style & 0x0F) {
+  switch (style & SS_TYPEMASK) {
     case SS_LEFT:
     case SS_CENTER:
     case SS_RIGHT:
@@ -128,7 +128,8 @@ bool dialog_key(HWND dialog, const MSG& msg) {
       if (next && next != focus) {
         set_dialog_focus(dialog, next);
         // Moving onto an automatic radio button checks it.
-        if ((dialog_code(next) & DLGC_RADIOBUTTON) && (control_style(next) & 0x0F) == BS_AUTORADIOBUTTON)
+        if ((dialog_code(next) & DLGC_RADIOBUTTON) &&
+            (control_style(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
           click_button(next);
       }
       return true;

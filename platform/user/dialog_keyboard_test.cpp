@@ -184,16 +184,16 @@ TEST(DialogKeyboard, Table) {
        {},
        IDCANCEL,
        [](HWND d) {
-         EXPECT_EQ(GetWindowLong(GetDlgItem(d, IDCANCEL), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
-         EXPECT_EQ(GetWindowLong(GetDlgItem(d, IDOK), GWL_STYLE) & 0x0F, BS_PUSHBUTTON);
+         EXPECT_EQ(GetWindowLong(GetDlgItem(d, IDCANCEL), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+         EXPECT_EQ(GetWindowLong(GetDlgItem(d, IDOK), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
        }},
       {"the default look returns when the focus leaves the push buttons",
        [&](ScriptedInput& in) { tab(in, 5); },
        {},
        105,
        [](HWND d) {
-         EXPECT_EQ(GetWindowLong(GetDlgItem(d, IDOK), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
-         EXPECT_EQ(GetWindowLong(GetDlgItem(d, 104), GWL_STYLE) & 0x0F, BS_PUSHBUTTON);
+         EXPECT_EQ(GetWindowLong(GetDlgItem(d, IDOK), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+         EXPECT_EQ(GetWindowLong(GetDlgItem(d, 104), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
        }},
       {"WM_NEXTDLGCTL with a handle focuses that control",
        [](ScriptedInput& in) {

@@ -112,7 +112,7 @@ TEST(DialogResources, TemplatesHoldTheControlsTheDialogsUse) {
       const Control& c = row.controls[i];
       EXPECT_EQ(static_cast<int16_t>(t->items[i].id), c.id);
       EXPECT_EQ(t->items[i].class_name, c.class_name);
-      EXPECT_EQ(t->items[i].style & 0x0F, c.kind);
+      EXPECT_EQ(t->items[i].style & BS_TYPEMASK, c.kind);
       EXPECT_EQ(t->items[i].style & c.must, c.must);
       EXPECT_EQ(t->items[i].style & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/api/types.h"
+#include "platform/user/dialog_units.h"
 #include "platform/user/edit_buffer.h"
 #include "platform/user/help.h"
 
@@ -18,9 +19,10 @@ namespace platform::user {
 struct DialogData {
   DLGPROC proc = nullptr;
   HINSTANCE instance;
-  HFONT font;                      // the dialog's font (WM_GETFONT); null: the system font
-  bool owns_font = false;          // created from DS_SETFONT: deleted with the dialog
-  int base_x = 8, base_y = 16;     // dialog base units of that font, pixels
+  HFONT font;                       // the dialog's font (WM_GETFONT); null: the system font
+  bool owns_font = false;           // created from DS_SETFONT: deleted with the dialog
+  int base_x = kSystemBaseUnits.x;  // dialog base units of that font, pixels
+  int base_y = kSystemBaseUnits.y;
   uint16_t default_id = 0;         // DM_SETDEFID; 0: none set
   std::vector<uint16_t> controls;  // in template order: the tab and group order
   uint16_t saved_focus = 0;        // the control that had the focus when the dialog lost it
@@ -66,14 +68,26 @@ struct MessageBoxData {
   std::vector<int> buttons;  // the ids, left to right
 };
 
-// The help stand-in's one window and what it shows.
+// A line of the laid-out help topic, in pixels from the top of the topic.
+struct HelpLine {
+  int top = 0;
+  int height = 0;
+};
+
+// The help stand-in's one window and what it shows. The topic is laid out in lines; it scrolls a
+// whole line at a time, so the top line is always whole, and a line that does not fit whole above
+// the bottom edge is not drawn.
 struct HelpWindowData {
   uint16_t window = 0;
   std::string file;  // as the caller named it
   std::string caption;
   HelpTopic topic;
-  int scroll = 0;  // pixels scrolled off the top
-  int content_height = 0;
+  std::vector<HelpLine> lines;
+  int content_height = 0;   // the whole topic with its margins
+  int top_line = 0;         // the line at the top of the window
+  int scroll = 0;           // pixels scrolled off the top: 0, or where the top line begins
+  bool scroll_bar = false;  // the topic is taller than the window: a vertical scroll bar shows
+  int drag_offset = -1;     // while the thumb is dragged: the pointer's offset into it, else -1
   HFONT title_font;
   HFONT body_font;
 };

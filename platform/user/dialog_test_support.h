@@ -92,6 +92,18 @@ class ScriptedInput : public backend::Input {
     e.kind = backend::EventKind::ButtonUp;
     steps.push_back(e);
   }
+  void mouse(backend::EventKind kind, Point p) {
+    backend::Event e;
+    e.kind = kind;
+    e.pos = p;
+    steps.push_back(e);
+  }
+  void wheel(int notches) {
+    backend::Event e;
+    e.kind = backend::EventKind::Wheel;
+    e.wheel = notches;
+    steps.push_back(e);
+  }
   // Runs `f` once everything before it has been handled (inside the modal loop running then);
   // what `f` scripts comes right after it.
   void then(std::function<void()> f) { steps.push_back(std::move(f)); }
@@ -105,7 +117,7 @@ class ScriptedInput : public backend::Input {
     backend::Event e;
     e.kind = down ? backend::EventKind::KeyDown : backend::EventKind::KeyUp;
     e.vk = vk;
-    steps.push_back(e);
+    steps.emplace_back(std::in_place_index<0>, e);
   }
 };
 

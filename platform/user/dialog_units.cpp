@@ -1,5 +1,6 @@
-// Dialog units: a template's coordinates are quarters of the dialog font's average character width
-// and eighths of its height.
+// Dialog units (dialog_units.h): a font's base units, and templates' coordinates in pixels.
+#include "platform/user/dialog_units.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,9 +12,6 @@ namespace {
 constexpr int kScreenDpi = 96;
 constexpr const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-// The system font's units, VGA values when GDI cannot say.
-constexpr BaseUnits kSystemFallback{8, 16};
-
 }  // namespace
 
 // a * b / c rounded half away from zero, as MulDiv does.
@@ -21,8 +19,6 @@ int mul_div(int a, int b, int c) {
   long long p = static_cast<long long>(a) * b;
   return static_cast<int>(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
 }
-
-namespace {}  // namespace
 
 HFONT create_dialog_font(const std::string& face, int points) {
   LOGFONT lf{};
@@ -37,10 +33,10 @@ HFONT create_dialog_font(const std::string& face, int points) {
 
 BaseUnits base_units_of(HFONT font) {
   HDC dc = CreateCompatibleDC(HDC());
-  if (!dc) return kSystemFallback;
+  if (!dc) return kSystemBaseUnits;
   HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
   TEXTMETRIC tm{};
-  BaseUnits units = kSystemFallback;
+  BaseUnits units = kSystemBaseUnits;
   if (GetTextMetrics(dc, &tm) && tm.tmHeight > 0) {
     units.y = tm.tmHeight;
     // The average width over the alphabet, rounded, as Windows measures dialog fonts.
@@ -57,9 +53,10 @@ BaseUnits base_units_of(HFONT font) {
 }
 
 Rect dialog_units_to_pixels(const BaseUnits& u, int x, int y, int cx, int cy) {
-  int left = mul_div(x, u.x, 4), top = mul_div(y, u.y, 8);
+  int left = dialog_x_to_pixels(u, x), top = dialog_y_to_pixels(u, y);
   // A negative size in a damaged template makes an empty rectangle, not an inverted one.
-  return {left, top, left + std::max(0, mul_div(cx, u.x, 4)), top + std::max(0, mul_div(cy, u.y, 8))};
+  return {left, top, left + std::max(0, dialog_x_to_pixels(u, cx)),
+          top + std::max(0, dialog_y_to_pixels(u, cy))};
 }
 
 }  // namespace platform::user
@@ -75,7 +72,8 @@ void WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
   if (!rect) return;
   platform::user::DialogData* d = platform::user::find_dialog(dialog);
   if (!d) return;
-  using platform::user::mul_div;
-  SetRect(rect, mul_div(rect->left, d->base_x, 4), mul_div(rect->top, d->base_y, 8),
-          mul_div(rect->right, d->base_x, 4), mul_div(rect->bottom, d->base_y, 8));
+  using namespace platform::user;
+  const BaseUnits units{d->base_x, d->base_y};
+  SetRect(rect, dialog_x_to_pixels(units, rect->left), dialog_y_to_pixels(units, rect->top),
+          dialog_x_to_pixels(units, rect->right), dialog_y_to_pixels(units, rect->bottom));
 }

@@ -71,6 +71,64 @@ TEST_F(EditTest, PasswordShowsAsterisksAndGivesTheProgramTheText) {
   }
 }
 
+// What the field shows, with the focus moved away (no caret): a password's asterisks are separate
+// stars of the font's size, one per character, and the text starts a small margin inside the field.
+TEST_F(EditTest, PasswordStarsAreDistinctAndTheTextKeepsASmallMargin) {
+  struct Row {
+    const char* name;
+    DWORD style;
+    const char* typed;
+    int stars;  // separate stars to count in the middle of the field, or 0 for plain text
+  };
+  const Row rows[] = {
+      {"a password of one", ES_PASSWORD, "a", 1},
+      {"a password of twenty", ES_PASSWORD, "abcdefghijklmnopqrst", 20},
+      {"plain text", 0, "Hello", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DialogPlatform p;
+    EditSeen seen;
+    g_edit = &seen;
+    int runs = -1, ink_rows = 0, first_ink = -1;
+    p.input().type(row.typed);
+    p.input().then([&] {
+      HWND edit = GetDlgItem(seen.dialog, 107);
+      SetFocus(GetDlgItem(seen.dialog, IDOK));
+      UpdateWindow(edit);
+      RECT c;
+      GetClientRect(edit, &c);
+      HDC dc = GetDC(edit);
+      auto ink = [&](int x, int y) { return GetPixel(dc, x, y) != RGB(255, 255, 255); };
+      int widest = -1;
+      for (int y = 0; y < c.bottom; ++y) {
+        int n = 0;
+        bool in_run = false;
+        for (int x = 0; x < c.right; ++x) {
+          if (ink(x, y) && !in_run) ++n;
+          in_run = ink(x, y);
+          if (ink(x, y) && (first_ink < 0 || x < first_ink)) first_ink = x;
+        }
+        if (n) ++ink_rows;
+        widest = std::max(widest, n);
+      }
+      runs = widest;
+      ReleaseDC(edit, dc);
+      EndDialog(seen.dialog, 0);
+      PostMessage(seen.dialog, WM_NULL, 0, 0);
+    });
+    dialog_box_indirect(HINSTANCE(), edit_dialog(row.style), HWND(), edit_dialog_proc, 0, "edit", false);
+    EXPECT_FALSE(p.input().ran_dry);
+    if (row.stars) {
+      EXPECT_EQ(runs, 3 * row.stars) << "the rows through the arms show three dots of each star";
+      EXPECT_GE(ink_rows, 5) << "as tall as the font's small letters";
+    }
+    EXPECT_GE(first_ink, 1) << "a margin inside the field";
+    EXPECT_LE(first_ink, 3) << "a small one";
+    g_edit = nullptr;
+  }
+}
+
 TEST_F(EditTest, LimitTextRefusesThe21stCharacterWithABeep) {
   seen.limit = 20;
   in().type("abcdefghijklmnopqrstu");

@@ -374,8 +374,11 @@ TEST(Pointer, ANewWindowUnderThePointerChoosesItsShapeAndGetsAMove) {
   // reference; the next real movement is measured from there.
   EXPECT_EQ(rec.sequence({WM_SETCURSOR, WM_MOUSEMOVE}),
             (std::vector<std::pair<uint16_t, UINT>>{{w.value, WM_SETCURSOR}, {w.value, WM_MOUSEMOVE}}));
-  for (const testing::Received& r : rec.log)
-    if (r.message == WM_MOUSEMOVE) EXPECT_EQ(r.lParam, MAKELPARAM(320, 240));
+  for (const testing::Received& r : rec.log) {
+    if (r.message == WM_MOUSEMOVE) {
+      EXPECT_EQ(r.lParam, MAKELPARAM(320, 240));
+    }
+  }
   rec.clear();
   testing::pump();
   EXPECT_TRUE(rec.sequence({WM_MOUSEMOVE}).empty()) << "one move for one appearance";

@@ -144,7 +144,7 @@ DialogLayout box_layout(const std::string& text, const std::string& caption, UIN
   TextBlock block = measure(layout.font, text, std::max(screen_w * 5 / 8, 100), text_format);
 
   const int text_left = margin + (has_icon ? kIconSize + margin : 0);
-  const int button_h = mul_div(14, u.y, 8);
+  const int button_h = dialog_y_to_pixels(u, 14);
   // A text too long for the screen shows the whole lines that fit above the buttons.
   const int max_text_h = max_client_h - 3 * margin - button_h;
   if (block.height > max_text_h)
@@ -158,7 +158,7 @@ DialogLayout box_layout(const std::string& text, const std::string& caption, UIN
   }
 
   const std::vector<ButtonRow>& buttons = buttons_of(style);
-  int button_w = mul_div(40, u.x, 4);
+  int button_w = dialog_x_to_pixels(u, 40);
   for (const ButtonRow& b : buttons)
     button_w = std::max(button_w, measure(layout.font, b.text, 1000, DT_SINGLELINE).width + 2 * u.x);
   const int gap = 2 * u.x;

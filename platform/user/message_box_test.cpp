@@ -157,7 +157,9 @@ TEST(MessageBox, LongPathsAndTextsStayOnTheScreen) {
     }
     EXPECT_LE(text.right - text.left, 1024 * 5 / 8);
     EXPECT_LE(text.bottom, ok.top) << "the text ends above the button";
-    if (row.wraps) EXPECT_GT(text.bottom - text.top, 20);
+    if (row.wraps) {
+      EXPECT_GT(text.bottom - text.top, 20);
+    }
     EXPECT_LE(std::abs((box.left + box.right) - 1024), 1) << "centred";
   }
 }

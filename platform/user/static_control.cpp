@@ -39,7 +39,7 @@ const StaticKind kStaticKinds[16] = {
 };
 
 const StaticKind& kind_of(HWND w) {
-  return kStaticKinds[control_style(w) & 0x0F];
+  return kStaticKinds[control_style(w) & SS_TYPEMASK];
 }
 ControlData& data_of(HWND w) {
   return control_data(w, ControlKind::Static);

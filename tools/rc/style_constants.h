@@ -1,5 +1,6 @@
 #pragma once
-// The style constants a resource script may name (WS_, DS_, BS_, ES_, SS_), with Windows 3.1's values.
+// The style constants a resource script may name (WS_, DS_, BS_, ES_, SS_), with the values of
+// platform/api/styles.h.
 
 #include <cstdint>
 #include <optional>

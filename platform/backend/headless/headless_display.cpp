@@ -17,9 +17,8 @@ void HeadlessDisplay::present(const Surface& screen, std::span<const Rect> dirty
   Surface& fb = m_machine->framebuffer;
   ++m_machine->presents;
   if (&screen == &fb) return;
-  NativePixels native{fb.row(0), static_cast<size_t>(fb.stride()), {fb.width, fb.height}};
   Rect limit = screen.bounds().intersect({0, 0, m_machine->screen.width, m_machine->screen.height});
-  for (const Rect& area : dirty) enlarge_nearest(screen, area.intersect(limit), m_machine->scale, native);
+  for (const Rect& area : dirty) enlarge_nearest(screen, area.intersect(limit), m_machine->scale, fb);
 }
 
 void HeadlessDisplay::sync_windows(std::span<const TopLevel> windows) {
