@@ -32,7 +32,8 @@ struct Counts {
 };
 
 TEST(Monitors, TheSaverCoversEveryMonitor) {
-  if (!larksav_test::on_path("Xvfb") || !larksav_test::on_path("xrandr") || !larksav_test::on_path("xsetroot"))
+  if (!larksav_test::on_path("Xvfb") || !larksav_test::on_path("xrandr") ||
+      !larksav_test::on_path("xsetroot"))
     GTEST_SKIP() << "Xvfb, xrandr or xsetroot is not installed";
   larksav_test::Xvfb x("1600x600x24");
   ASSERT_FALSE(x.display().empty());
@@ -41,10 +42,10 @@ TEST(Monitors, TheSaverCoversEveryMonitor) {
   ASSERT_TRUE(dpy);
   RunOptions tool;
   tool.env = {"DISPLAY=" + x.display()};
-  for (std::vector<std::string> args : {std::vector<std::string>{"xrandr", "--setmonitor", "LEFT",
-                                                                 "800/200x600/150+0+0", "screen"},
-                                        {"xrandr", "--setmonitor", "RIGHT", "800/200x600/150+800+0", "none"},
-                                        {"xsetroot", "-solid", "red"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"xrandr", "--setmonitor", "LEFT", "800/200x600/150+0+0", "screen"},
+        {"xrandr", "--setmonitor", "RIGHT", "800/200x600/150+800+0", "none"},
+        {"xsetroot", "-solid", "red"}}) {
     RunResult r = larksav_test::run("/usr/bin/env", args, tool);
     ASSERT_EQ(r.exit_code, 0) << args[0] << ": " << r.err;
   }

@@ -9,7 +9,8 @@ namespace platform::host {
 bool may_lock_screen(const HostOptions& options) {
   if (options.headless || options.window || options.hack_target != HackTarget::None) return false;
   const std::string& c = options.command_line;
-  return strcasecmp(c.c_str(), "/s") == 0 || strcasecmp(c.c_str(), "-s") == 0 || strcasecmp(c.c_str(), "s") == 0;
+  return strcasecmp(c.c_str(), "/s") == 0 || strcasecmp(c.c_str(), "-s") == 0 ||
+         strcasecmp(c.c_str(), "s") == 0;
 }
 
 bool saver_password_protected() {

@@ -43,8 +43,8 @@ TEST(ScreenLock, OnlyAProtectedFullScreenSaverOnARealDisplayLocks) {
     fs::path drive = mkdtemp(templ.data());
     fs::create_directories(drive / "WINDOWS");
     if (row.settings)
-      std::ofstream(drive / "WINDOWS" / "control.ini", std::ios::binary)
-          << "[ScreenSaver.Wavelark]\r\n" << row.settings;
+      std::ofstream(drive / "WINDOWS" / "control.ini", std::ios::binary) << "[ScreenSaver.Wavelark]\r\n"
+                                                                         << row.settings;
     std::string error;
     std::optional<HostOptions> o = parse_host_options(row.args, &error);
     ASSERT_TRUE(o) << error;
