@@ -3,7 +3,8 @@
 // window over it, restacks, unmaps, moves, resizes, lowers, asks to close and destroys the saver's
 // window; after each the saver's window is on top again within a second, with the focus and the
 // keyboard grab, a typed key brings the password dialog, and only the right password ends the
-// saver. SIGTERM, SIGHUP and SIGINT end it, letting go of the display, and the next start locks again.
+// saver. Grabs another client holds at start are taken once it lets go. SIGTERM, SIGHUP and SIGINT
+// end it, letting go of the display, and the next start locks again.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -83,7 +84,8 @@ class ScreenLockOnX11 : public ::testing::Test {
              "/tests/host_lsan_suppressions.txt"};
     o.timeout_ms = 180000;
     return std::make_unique<Child>(larksav_test::larksav_program(),
-                                   std::vector<std::string>{"--trace", "--drive-c", m_dir.file("c"), "/s"}, o);
+                                   std::vector<std::string>{"--trace", "--drive-c", m_dir.file("c"), "/s"},
+                                   o);
   }
 
   bool start_window_manager() {
@@ -193,6 +195,21 @@ TEST_F(ScreenLockOnX11, HoldsAgainstOtherClients) {
 TEST_F(ScreenLockOnX11, HoldsAgainstOtherClientsUnderAWindowManager) {
   if (!start_window_manager()) GTEST_SKIP() << "openbox is not installed";
   lock_holds();
+}
+
+// Another client holds the keyboard and the pointer when the saver starts: the saver runs, asks for
+// them again and again, and has them as soon as that client lets go.
+TEST_F(ScreenLockOnX11, GrabsHeldElsewhereAtStartAreTakenOnceFree) {
+  RunOptions o;
+  o.env = {"DISPLAY=" + display()};
+  o.timeout_ms = 180000;
+  auto holder = std::make_unique<Child>(kPython, std::vector<std::string>{kProbe, "hold-grabs", "120"}, o);
+  ASSERT_TRUE(holder->wait_for_output("held\n", 30000)) << holder->finish().err;
+  std::unique_ptr<Child> saver = start_protected_saver();
+  ASSERT_TRUE(saver->wait_for_output("class=\"WindowsScreenSaverClass\"", 30000)) << saver->out();
+  usleep(300000);
+  holder.reset();  // ended: the server lets go of its grabs
+  EXPECT_FALSE(locked(kRestoreSeconds).empty());
 }
 
 // A signal ends even a protected saver (its own user may always kill it), with 0, its window gone

@@ -7,6 +7,7 @@ Usage: x11_probe.py COMMAND [ARGS] [+ COMMAND [ARGS] ...]   (the display comes f
 Commands joined by "+" run one after the other on one connection; the first that fails ends the run
 with its exit code.
   grab-keyboard            try to grab the keyboard; prints the grab status; exit 0 only on success
+  hold-grabs SECONDS       grab the keyboard and the pointer, print "held", keep them SECONDS
   focus-root               set the input focus to the root window
   cover SECONDS            map an override-redirect window over the whole screen, raise it, take the
                            focus (prints its id first); it stays SECONDS, or until the last command ran
@@ -18,9 +19,9 @@ with its exit code.
   unmap ID | destroy ID | lower ID | close ID (WM_DELETE_WINDOW, as a window manager's close box)
   move ID X Y | resize ID W H
   locked NAME SECONDS      wait up to SECONDS until the topmost viewable window is called NAME, has
-                           the input focus, and a keyboard grab fails because another client holds
-                           one; prints its id and how long that took ("0x200001 12ms"); exit 1 (with
-                           what was missing) when it did not happen in time
+                           the input focus, and keyboard and pointer grabs fail because another
+                           client holds them; prints its id and how long that took ("0x200001 12ms");
+                           exit 1 (with what was missing) when it did not happen in time
 """
 
 import sys
@@ -58,6 +59,14 @@ def grab_keyboard(d, root):
     return status
 
 
+def grab_pointer(d, root):
+    status = root.grab_pointer(False, X.ButtonPressMask, X.GrabModeAsync, X.GrabModeAsync, X.NONE, X.NONE,
+                               X.CurrentTime)
+    d.ungrab_pointer(X.CurrentTime)
+    d.sync()
+    return status
+
+
 def name_of(w):
     try:
         value = w.get_full_property(Xatom.WM_NAME, X.AnyPropertyType)
@@ -79,6 +88,23 @@ class Probe:
             status = grab_keyboard(d, root)
             print(GRAB_STATUS.get(status, str(status)), flush=True)
             return 0 if status == X.GrabSuccess else 3
+        if command == "hold-grabs":
+            keyboard = root.grab_keyboard(True, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
+            pointer = root.grab_pointer(False, X.ButtonPressMask, X.GrabModeAsync, X.GrabModeAsync, X.NONE,
+                                        X.NONE, X.CurrentTime)
+            if keyboard != X.GrabSuccess or pointer != X.GrabSuccess:
+                print("keyboard %s, pointer %s" % (GRAB_STATUS.get(keyboard), GRAB_STATUS.get(pointer)), flush=True)
+                return 3
+            print("held", flush=True)
+            end = time.monotonic() + float(args[0])
+            while time.monotonic() < end:
+                while d.pending_events():
+                    d.next_event()
+                time.sleep(0.05)
+            d.ungrab_keyboard(X.CurrentTime)
+            d.ungrab_pointer(X.CurrentTime)
+            d.sync()
+            return 0
         if command == "focus-root":
             d.set_input_focus(root, X.RevertToPointerRoot, X.CurrentTime)
             d.sync()
@@ -171,11 +197,13 @@ class Probe:
                 elif d.get_input_focus().focus != top:
                     missing = "focus: %s" % d.get_input_focus().focus
                 else:
-                    status = grab_keyboard(d, root)
-                    if status == X.AlreadyGrabbed:
+                    keyboard = grab_keyboard(d, root)
+                    pointer = grab_pointer(d, root)
+                    if keyboard == X.AlreadyGrabbed and pointer == X.AlreadyGrabbed:
                         print("%s %dms" % (hex(top.id), (time.monotonic() - start) * 1000), flush=True)
                         return 0
-                    missing = "keyboard grab: " + GRAB_STATUS.get(status, str(status))
+                    missing = "grabs: keyboard %s, pointer %s" % (GRAB_STATUS.get(keyboard, str(keyboard)),
+                                                                  GRAB_STATUS.get(pointer, str(pointer)))
             except error.XError as e:
                 missing = str(e)
             if time.monotonic() - start > seconds:
