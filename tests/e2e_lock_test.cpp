@@ -1,7 +1,7 @@
 // End to end on a real X server (Xvfb), with and without a window manager: the password-protected
 // saver is a screen lock. Another client on the display (tests/x11_probe.py) takes the focus, maps a
-// window over it, restacks, unmaps, moves, resizes, lowers, asks to close and destroys the saver's
-// window; after each the saver's window is on top again within a second, with the focus and the
+// window over it, restacks, unmaps, moves, resizes, lowers, reparents, asks to close and destroys the
+// saver's window; after each the saver's window is on top again within a second, with the focus and the
 // keyboard grab, a typed key brings the password dialog, and only the right password ends the
 // saver. Grabs another client holds at start are taken once it lets go. SIGTERM, SIGHUP and SIGINT
 // end it, letting go of the display, and the next start locks again.
@@ -133,6 +133,7 @@ class ScreenLockOnX11 : public ::testing::Test {
         {"moved", {"move", "ID", "100", "100"}, false},
         {"resized", {"resize", "ID", "300", "200"}, false},
         {"lowered", {"lower", "ID"}, false},
+        {"taken into another window", {"reparent", "ID"}, false},
         {"asked to close", {"close", "ID"}, false},
         {"destroyed", {"destroy", "ID"}, true},
     };

@@ -18,6 +18,7 @@ with its exit code.
   geometry ID              print x y width height of the window relative to the root
   unmap ID | destroy ID | lower ID | close ID (WM_DELETE_WINDOW, as a window manager's close box)
   move ID X Y | resize ID W H
+  reparent ID              take the window into a new, unmapped window of this client
   locked NAME SECONDS      wait up to SECONDS until the topmost viewable window is called NAME, has
                            the input focus, and keyboard and pointer grabs fail because another
                            client holds them; prints its id and how long that took ("0x200001 12ms");
@@ -154,6 +155,12 @@ class Probe:
             g = w.get_geometry()
             at = w.translate_coords(root, 0, 0)
             print(-at.x, -at.y, g.width, g.height, flush=True)
+            return 0
+        if command == "reparent":
+            s = d.screen()
+            holder = root.create_window(0, 0, 100, 100, 0, s.root_depth)
+            window(d, args[0]).reparent(holder, 0, 0)
+            d.sync()
             return 0
         if command == "close":
             w = window(d, args[0])

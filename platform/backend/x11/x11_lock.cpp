@@ -83,6 +83,16 @@ void ScreenLock::recreate(NativeWindow& w) {
   XFlush(m_c.dpy);
 }
 
+void ScreenLock::put_back_on_root(NativeWindow& w) {
+  const Rect& area = m_c.saver_area;
+  w.viewable = false;
+  w.focus_on_map = true;
+  m_c.keyboard_grabbed = m_c.pointer_grabbed = false;
+  XReparentWindow(m_c.dpy, w.xid, m_c.root, area.left, area.top);
+  XMapRaised(m_c.dpy, w.xid);
+  XFlush(m_c.dpy);
+}
+
 bool ScreenLock::handle(const XEvent& e) {
   NativeWindow* w = saver();
   if (!w) return false;
@@ -129,6 +139,12 @@ bool ScreenLock::handle(const XEvent& e) {
       XMapRaised(m_c.dpy, w->xid);
       XFlush(m_c.dpy);
       return true;
+    case ReparentNotify:
+      if (e.xreparent.event == root) return true;
+      if (e.xreparent.window != w->xid) return false;
+      // Taken into another client's window: back onto the root window, where nothing can hide it.
+      if (e.xreparent.parent != root) put_back_on_root(*w);
+      return true;
     case DestroyNotify:
       if (e.xdestroywindow.event == root) return true;
       if (e.xdestroywindow.window != w->xid) return false;
@@ -162,7 +178,11 @@ void ScreenLock::run_due(uint32_t now) {
     XFlush(m_c.dpy);
     return;
   }
-  if (a.map_state != IsViewable) return;
+  if (a.map_state != IsViewable) {
+    // Mapped but not viewable: inside another client's window that is not mapped.
+    put_back_on_root(*w);
+    return;
+  }
   const Rect& area = m_c.saver_area;
   if (a.x != area.left || a.y != area.top || a.width != area.width() || a.height != area.height()) {
     XMoveResizeWindow(m_c.dpy, w->xid, area.left, area.top, static_cast<unsigned>(area.width()),

@@ -4,10 +4,10 @@
 // the keyboard focus and the keyboard and pointer grabs, whatever another client on the display
 // does: a window mapped, raised or restacked above it puts it on top again, a focus taken elsewhere
 // is taken back, the grabs are asked for again every 100 ms until held and checked periodically, and
-// the window is mapped again when unmapped, put back when moved or resized, and made anew (fully
-// repainted, grabs retaken) when destroyed. Close requests for it are ignored: only the saver itself
-// ends the lock, by destroying its window. X11Input hands the lock every event first (the root
-// window's substructure events among them) and runs its duties when they are due.
+// the window is mapped again when unmapped, put back when moved, resized or taken into another
+// window, and made anew (fully repainted, grabs retaken) when destroyed. Close requests for it are
+// ignored: only the saver itself ends the lock, by destroying its window. X11Input hands the lock every event
+// first (the root window's substructure events among them) and runs its duties when they are due.
 
 #include <X11/Xlib.h>
 
@@ -40,6 +40,7 @@ class ScreenLock {
   void raise_if_covered(NativeWindow& w);
   void take_focus(NativeWindow& w);
   void recreate(NativeWindow& w);
+  void put_back_on_root(NativeWindow& w);
 
   Connection& m_c;
   ::Window m_adopted = 0;
