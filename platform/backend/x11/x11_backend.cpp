@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/x11/x11_internal.h"
@@ -19,10 +20,6 @@ using x11::Connection;
 // window, a dialog just closed) are expected; Xlib's default handler would end the program.
 int ignore_error(::Display*, XErrorEvent*) {
   return 0;
-}
-
-Atom atom(::Display* dpy, const char* name) {
-  return XInternAtom(dpy, name, False);
 }
 
 struct Monitor {
@@ -109,16 +106,26 @@ std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string
   c->root = RootWindow(dpy, c->screen_number);
   c->visual = DefaultVisual(dpy, c->screen_number);
   c->depth = DefaultDepth(dpy, c->screen_number);
-  c->atoms.wm_protocols = atom(dpy, "WM_PROTOCOLS");
-  c->atoms.wm_delete_window = atom(dpy, "WM_DELETE_WINDOW");
-  c->atoms.motif_wm_hints = atom(dpy, "_MOTIF_WM_HINTS");
-  c->atoms.net_wm_name = atom(dpy, "_NET_WM_NAME");
-  c->atoms.utf8_string = atom(dpy, "UTF8_STRING");
-  c->atoms.net_wm_state = atom(dpy, "_NET_WM_STATE");
-  c->atoms.net_wm_state_above = atom(dpy, "_NET_WM_STATE_ABOVE");
-  c->atoms.net_wm_window_type = atom(dpy, "_NET_WM_WINDOW_TYPE");
-  c->atoms.net_wm_window_type_dialog = atom(dpy, "_NET_WM_WINDOW_TYPE_DIALOG");
-  c->atoms.net_wm_pid = atom(dpy, "_NET_WM_PID");
+  // Every atom in one round trip.
+  x11::Atoms& a = c->atoms;
+  struct Named {
+    const char* name;
+    Atom* atom;
+  } named[] = {{"WM_PROTOCOLS", &a.wm_protocols},
+               {"WM_DELETE_WINDOW", &a.wm_delete_window},
+               {"_MOTIF_WM_HINTS", &a.motif_wm_hints},
+               {"_NET_WM_NAME", &a.net_wm_name},
+               {"UTF8_STRING", &a.utf8_string},
+               {"_NET_WM_STATE", &a.net_wm_state},
+               {"_NET_WM_STATE_ABOVE", &a.net_wm_state_above},
+               {"_NET_WM_WINDOW_TYPE", &a.net_wm_window_type},
+               {"_NET_WM_WINDOW_TYPE_DIALOG", &a.net_wm_window_type_dialog},
+               {"_NET_WM_PID", &a.net_wm_pid}};
+  char* names[std::size(named)];
+  Atom atoms[std::size(named)] = {};
+  for (size_t i = 0; i < std::size(named); ++i) names[i] = const_cast<char*>(named[i].name);
+  XInternAtoms(dpy, names, static_cast<int>(std::size(named)), False, atoms);
+  for (size_t i = 0; i < std::size(named); ++i) *named[i].atom = atoms[i];
   c->fullscreen = options.fullscreen;
 
   Size root_size{DisplayWidth(dpy, c->screen_number), DisplayHeight(dpy, c->screen_number)};
@@ -181,7 +188,6 @@ std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string
   for (x11::NativeWindow& w : c->windows) w.place = {0, 0, c->screen.width, c->screen.height};
   c->gc = XCreateGC(dpy, target, 0, nullptr);
   c->blank_cursor = make_blank_cursor(dpy, c->root);
-  c->arrow_cursor = XCreateFontCursor(dpy, 68);  // XC_left_ptr
   c->image.create(dpy, c->visual, c->depth, {c->screen.width * c->scale, c->screen.height * c->scale},
                   c->plain_images);
 

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/api/user.h"
@@ -254,6 +255,106 @@ TEST_F(X11Backend, PresentShowsTheDirtyAreasOnEveryKindOfServer) {
     EXPECT_EQ(pixel_becomes(10, 110, row.red), row.red);
     settle();
   }
+}
+
+// One buffer: at scale 1 the display hands out its image as the screen, and a present of what was
+// composed into it shows without a copy; enlarged, the platform keeps its own smaller screen.
+TEST_F(X11Backend, TheImageIsTheScreenAtScaleOne) {
+  start();
+  Surface* buffer = display().screen_buffer();
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->width, 640);
+  EXPECT_EQ(buffer->height, 480);
+  TopLevel saver[] = {top(3, {0, 0, 640, 480}, TopLevelKind::Fullscreen)};
+  display().sync_windows(saver);
+  for (int32_t y = 0; y < 480; ++y) std::fill(buffer->row(y), buffer->row(y) + 640, 0x00FF00);
+  Rect all[] = {buffer->bounds()};
+  display().present(*buffer, all);
+  EXPECT_EQ(pixel_becomes(600, 400, 0x00FF00), 0x00FF00u);
+  // Asked for again (the next compose), it waits for the server to have read it: still the same.
+  EXPECT_EQ(display().screen_buffer(), buffer);
+
+  TearDown();
+  m_peer = nullptr;
+  X11Options scaled;
+  scaled.scale = {false, 2};
+  start("640x480x24", {}, scaled);
+  EXPECT_EQ(display().screen_buffer(), nullptr);
+}
+
+// --scale 2: the platform's screen is half the display each way, and each of its pixels shows as a
+// block of 2x2 native pixels, crisp.
+TEST_F(X11Backend, AScaledScreenIsShownEnlargedPixelForPixel) {
+  X11Options options;
+  options.scale = {false, 2};
+  start("640x480x24", {}, options);
+  EXPECT_EQ(display().screen_size(), (Size{320, 240}));
+  TopLevel saver[] = {top(3, {0, 0, 320, 240}, TopLevelKind::Fullscreen)};
+  display().sync_windows(saver);
+  Surface screen(320, 240, 0x000000);
+  screen.row(10)[10] = 0xFFFFFF;
+  Rect all[] = {screen.bounds()};
+  display().present(screen, all);
+  struct Row {
+    int x, y;
+    uint32_t want;
+  } rows[] = {{20, 20, 0xFFFFFF}, {21, 21, 0xFFFFFF}, {19, 20, 0}, {22, 20, 0}, {20, 22, 0}, {639, 479, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
+    EXPECT_EQ(pixel_becomes(row.x, row.y, row.want), row.want);
+  }
+  // The pointer's native position is halved.
+  XEvent m{};
+  m.xmotion.type = MotionNotify;
+  m.xmotion.x = m.xmotion.x_root = 101;
+  m.xmotion.y = m.xmotion.y_root = 51;
+  m.xmotion.same_screen = True;
+  settle();
+  drain();
+  send(mapped_windows(1).at(0), m, PointerMotionMask);
+  Event e;
+  ASSERT_TRUE(input().wait_event(input().now() + 1000, e));
+  EXPECT_EQ(e.pos, (Point{50, 25}));
+}
+
+// --scale auto reads the display's resolution: GDK_SCALE first, then the Xft.dpi resource.
+TEST(X11BackendStart, AutomaticScaleFollowsTheDisplaysResolution) {
+  if (!larksav_test::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  larksav_test::Xvfb x("1200x900x24");
+  ASSERT_FALSE(x.display().empty());
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::Display* peer = XOpenDisplay(x.display().c_str());
+  ASSERT_TRUE(peer);
+  struct Row {
+    const char* name;
+    const char* resources;  // RESOURCE_MANAGER; null: none
+    const char* gdk_scale;  // null: unset
+    Size screen;
+  } rows[] = {
+      {"Xft.dpi 192", "Xcursor.size:\t24\nXft.dpi:\t192\n", nullptr, {600, 450}},
+      {"Xft.dpi 96", "Xft.dpi:\t96\n", nullptr, {1200, 900}},
+      {"GDK_SCALE wins", "Xft.dpi:\t192\n", "3", {400, 300}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Atom rm = XInternAtom(peer, "RESOURCE_MANAGER", False);
+    XChangeProperty(peer, DefaultRootWindow(peer), rm, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(row.resources),
+                    static_cast<int>(strlen(row.resources)));
+    XSync(peer, False);
+    if (row.gdk_scale)
+      setenv("GDK_SCALE", row.gdk_scale, 1);
+    else
+      unsetenv("GDK_SCALE");
+    X11Options options;  // the scale automatic
+    std::string error;
+    std::unique_ptr<Backend> b = make_x11_backend(options, &error);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(b->display->screen_size(), row.screen);
+  }
+  unsetenv("GDK_SCALE");
+  XCloseDisplay(peer);
 }
 
 TEST_F(X11Backend, DialogsAreUndecoratedWindowsOfTheirRectangleAboveTheirOwner) {

@@ -1,13 +1,17 @@
 // The x11 backend's display: the native windows that stand for platform windows, presenting the
 // composed screen into them from the image, and the pointer.
 
+// The backend's own parts first: they include the core's headers before Xlib's macros exist.
+// clang-format off
+#include "platform/backend/x11/x11_internal.h"
+// clang-format on
+
 #include <X11/Xatom.h>
+#include <X11/cursorfont.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-
-#include "platform/backend/x11/x11_internal.h"
 
 namespace platform::backend::x11 {
 namespace {
@@ -105,6 +109,12 @@ Connection::~Connection() {
   XCloseDisplay(dpy);
 }
 
+Cursor Connection::cursor(bool visible) {
+  if (!visible) return blank_cursor;
+  if (!arrow_cursor) arrow_cursor = XCreateFontCursor(dpy, XC_left_ptr);
+  return arrow_cursor;
+}
+
 NativeWindow* Connection::find(uint16_t id) {
   for (NativeWindow& w : windows) {
     if (w.id == id) return &w;
@@ -134,6 +144,12 @@ void Connection::put_whole(NativeWindow& w) {
   put_areas(w, std::span<const Rect>(&w.place, 1));
 }
 
+void Connection::refresh_image() {
+  if (!image_stale) return;
+  image_stale = false;
+  image.create(dpy, visual, depth, {screen.width * scale, screen.height * scale}, plain_images);
+}
+
 Point Connection::to_screen(const NativeWindow& w, int x, int y, int x_root, int y_root) const {
   if (w.saver) {
     return {w.place.left + floor_div(x - w.origin.x, scale), w.place.top + floor_div(y - w.origin.y, scale)};
@@ -156,8 +172,7 @@ bool Connection::take_grabs() {
   if (!pointer_grabbed) {
     pointer_grabbed =
         XGrabPointer(dpy, saver->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                     GrabModeAsync, GrabModeAsync, None, pointer_visible ? arrow_cursor : blank_cursor,
-                     CurrentTime) == GrabSuccess;
+                     GrabModeAsync, GrabModeAsync, None, cursor(pointer_visible), CurrentTime) == GrabSuccess;
   }
   if (keyboard_grabbed && pointer_grabbed) return true;
   next_grab_try = monotonic_ms() + kGrabRetryMs;
@@ -189,7 +204,7 @@ NativeWindow make_saver_window(Connection& c, const TopLevel& t) {
   a.background_pixel = BlackPixel(c.dpy, c.screen_number);  // black where the screen is not shown
   a.override_redirect = c.fullscreen ? True : False;
   a.event_mask = kInputMask | kWindowMask;
-  a.cursor = c.pointer_visible ? c.arrow_cursor : c.blank_cursor;
+  a.cursor = c.cursor(c.pointer_visible);
   w.xid = XCreateWindow(c.dpy, c.root, area.left, area.top, static_cast<unsigned>(std::max(area.width(), 1)),
                         static_cast<unsigned>(std::max(area.height(), 1)), 0, c.depth, InputOutput, c.visual,
                         CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
@@ -227,7 +242,7 @@ NativeWindow X11Display::create(const TopLevel& t, bool saver) {
       c.screen_on_root.x + t.rect.left * c.scale, c.screen_on_root.y + t.rect.top * c.scale);
   XSetWindowAttributes a{};
   a.event_mask = kInputMask | kWindowMask;
-  a.cursor = c.pointer_visible ? c.arrow_cursor : c.blank_cursor;
+  a.cursor = c.cursor(c.pointer_visible);
   a.bit_gravity = NorthWestGravity;
   w.xid = XCreateWindow(c.dpy, c.root, root_rect.left, root_rect.top,
                         static_cast<unsigned>(root_rect.width()), static_cast<unsigned>(root_rect.height()),
@@ -278,8 +293,23 @@ void X11Display::destroy(NativeWindow& w) {
   XDestroyWindow(c.dpy, w.xid);
 }
 
+// One buffer: at scale 1, in the platform's pixel format, the composed screen is the image that is
+// put (no copy of it). Asked for before the platform composes, so that it waits for the server to
+// finish reading it first.
+Surface* X11Display::screen_buffer() {
+  Connection& c = *m_c;
+  if (c.scale != 1) return nullptr;
+  c.refresh_image();
+  Surface* view = c.image.view();
+  if (!view) return nullptr;
+  if (c.image.puts_pending()) c.image.wait_for_puts();
+  c.image_handed_out = true;
+  return view;
+}
+
 void X11Display::present(const Surface& screen, std::span<const Rect> dirty) {
   Connection& c = *m_c;
+  c.refresh_image();
   c.last_screen = &screen;
   // The server may still be reading the image for an earlier put: wait only then.
   if (c.image.puts_pending()) c.image.wait_for_puts();
@@ -327,7 +357,7 @@ void X11Display::set_pointer_visible(bool visible) {
   Connection& c = *m_c;
   if (c.mode == Mode::Hack) return;  // the pointer is not ours there
   c.pointer_visible = visible;
-  Cursor cursor = visible ? c.arrow_cursor : c.blank_cursor;
+  Cursor cursor = c.cursor(visible);
   for (NativeWindow& w : c.windows) XDefineCursor(c.dpy, w.xid, cursor);
   if (c.pointer_grabbed)
     XChangeActivePointerGrab(c.dpy, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, cursor,

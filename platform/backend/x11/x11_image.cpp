@@ -3,14 +3,17 @@
 // sends a ShmCompletion event once it has read the pixels, and the image is not written again before
 // that, so that no present shows a half-drawn frame.
 
+// The backend's own parts first: they include the core's headers before Xlib's macros exist.
+// clang-format off
+#include "platform/backend/x11/x11_internal.h"
+// clang-format on
+
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <cstdlib>
 #include <cstring>
-
-#include "platform/backend/x11/x11_internal.h"
 
 namespace platform::backend::x11 {
 namespace {
@@ -74,6 +77,7 @@ void Image::destroy() {
   m_shm_attached = false;
   m_pending = 0;
   m_plain_pixels.clear();
+  m_view = Surface();
   m_size = {};
 }
 
@@ -94,8 +98,8 @@ bool Image::create(::Display* dpy, Visual* visual, int depth, Size size, bool pl
         if (at != reinterpret_cast<void*>(-1)) {
           m_shm.shmaddr = m_image->data = static_cast<char*>(at);
           m_shm.readOnly = True;
-          // A remote server cannot attach our memory: it answers with an error, caught here.
-          XSync(dpy, False);
+          // A remote server cannot attach our memory: it answers with an error, caught here (the
+          // default handler has already let any earlier error pass).
           g_attach_error = 0;
           auto previous = XSetErrorHandler(catch_attach_error);
           bool attached = XShmAttach(dpy, &m_shm);
@@ -121,14 +125,15 @@ bool Image::create(::Display* dpy, Visual* visual, int depth, Size size, bool pl
     if (!m_image) return false;
     m_plain_pixels.assign(static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(size.height), 0);
     m_image->data = m_plain_pixels.data();
-  } else {
-    std::memset(m_image->data, 0,
-                static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(size.height));
   }
+  // A new segment is zero-filled by the kernel, and left untouched until the platform composes.
   m_direct = m_image->bits_per_pixel == 32 && m_image->red_mask == 0xFF0000 &&
              m_image->green_mask == 0xFF00 && m_image->blue_mask == 0xFF &&
              m_image->byte_order == (ImageByteOrder(dpy));
   m_direct = m_direct && m_image->byte_order == LSBFirst;
+  if (m_direct)
+    m_view = Surface::view(reinterpret_cast<uint32_t*>(m_image->data), size.width, size.height,
+                           m_image->bytes_per_line / 4);
   return true;
 }
 
@@ -140,26 +145,11 @@ void Image::copy_from(const Surface& screen, const Rect& area, int scale) {
   // The image may be smaller than the enlarged screen (a window that shrank): clip to it.
   r = r.intersect({0, 0, m_size.width / scale, m_size.height / scale});
   if (r.empty()) return;
-  const size_t pitch = static_cast<size_t>(m_image->bytes_per_line);
-  if (m_direct && scale == 1) {
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-      std::memcpy(m_image->data + static_cast<size_t>(y) * pitch + static_cast<size_t>(r.left) * 4,
-                  screen.row(y) + r.left, static_cast<size_t>(r.width()) * 4);
-    }
-    return;
-  }
   if (m_direct) {
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-      const uint32_t* src = screen.row(y) + r.left;
-      auto* dst = reinterpret_cast<uint32_t*>(m_image->data + static_cast<size_t>(y) * scale * pitch) +
-                  static_cast<size_t>(r.left) * scale;
-      for (int32_t x = 0; x < r.width(); ++x)
-        for (int k = 0; k < scale; ++k) dst[x * scale + k] = src[x];
-      // The other rows of this platform row are copies of the first.
-      for (int k = 1; k < scale; ++k)
-        std::memcpy(reinterpret_cast<char*>(dst) + static_cast<size_t>(k) * pitch, dst,
-                    static_cast<size_t>(r.width()) * scale * 4);
-    }
+    // The platform's own pixel format: rows copied, or enlarged pixel for pixel. Nothing to copy
+    // when the platform composed into the image itself (screen_view).
+    if (screen.row(0) == reinterpret_cast<const uint32_t*>(m_image->data)) return;
+    enlarge_nearest(screen, r, scale, m_view);
     return;
   }
   // Any other visual (16-bit colour, another channel order): pixel by pixel.

@@ -2,6 +2,11 @@
 // blocks in poll() on the connection (and on the signals that ask the program to end) until the
 // next event or the deadline.
 
+// The backend's own parts first: they include the core's headers before Xlib's macros exist.
+// clang-format off
+#include "platform/backend/x11/x11_internal.h"
+// clang-format on
+
 #include <X11/XKBlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +19,6 @@
 #include <optional>
 
 #include "platform/api/user.h"
-#include "platform/backend/x11/x11_internal.h"
 #include "platform/backend/x11/x11_keys.h"
 
 namespace platform::backend::x11 {
@@ -176,8 +180,9 @@ bool X11Input::translate(XEvent& e, Event& out) {
       w->native = native;
       c.screen = {std::max(native.width / c.scale, 1), std::max(native.height / c.scale, 1)};
       w->place = {0, 0, c.screen.width, c.screen.height};
-      c.image.create(c.dpy, c.visual, c.depth, {c.screen.width * c.scale, c.screen.height * c.scale},
-                     c.plain_images);
+      // The image takes the new size when the platform next composes or presents: until then the
+      // platform's surfaces may still be views of the old one.
+      c.image_stale = true;
       c.last_screen = nullptr;  // nothing of the new size is composed yet
       return true;
     }
@@ -260,8 +265,20 @@ bool X11Input::translate(XEvent& e, Event& out) {
   }
 }
 
+void X11Input::release_image() {
+  Connection& c = *m_c;
+  if (c.image_handed_out && c.image.puts_pending()) c.image.wait_for_puts();
+}
+
 // Takes what is queued, reading what the connection holds without blocking.
 bool X11Input::poll_event(Event& out) {
+  bool got = take_event(out);
+  // What the platform does with an event may draw into the image.
+  release_image();
+  return got;
+}
+
+bool X11Input::take_event(Event& out) {
   if (take_quit_signal()) {
     // The machine asks the program to end (a signal): it ends as a task that was told to.
     out = Event{};
@@ -282,8 +299,14 @@ bool X11Input::poll_event(Event& out) {
 // Blocks in poll() on the connection and the signal pipe until an event, the deadline or a duty of
 // our own (a grab to retry, a focus loss to report) is due: never spins.
 bool X11Input::wait_event(uint32_t deadline, Event& out) {
+  bool got = wait_for_event(deadline, out);
+  release_image();  // the platform draws once we return
+  return got;
+}
+
+bool X11Input::wait_for_event(uint32_t deadline, Event& out) {
   for (;;) {
-    if (poll_event(out)) return true;
+    if (take_event(out)) return true;
     uint32_t now = monotonic_ms();
     if (deadline != kNoDeadline && !before(now, deadline)) return false;
     int64_t wait = deadline == kNoDeadline ? INT_MAX : static_cast<int32_t>(deadline - now);

@@ -3,6 +3,11 @@
 // (the native windows standing for platform windows, the presented image, our own pointer warps,
 // the grabs), the image that presents, the display and the input.
 
+// The core's display choices have an enumerator None, which Xlib defines as a macro: they come first.
+// clang-format off
+#include "platform/core/scale.h"
+// clang-format on
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -49,12 +54,16 @@ class Image {
   // only completion events; everything else stays queued for the input.
   void wait_for_puts();
   int completion_event() const { return m_completion_type; }
+  // The image's pixels as a surface the platform may compose into, when they are in its format
+  // (32-bit 0x00RRGGBB); null otherwise. Valid until the next create() or destroy().
+  Surface* view() { return m_direct ? &m_view : nullptr; }
 
  private:
   ::Display* m_dpy = nullptr;
   XImage* m_image = nullptr;
   XShmSegmentInfo m_shm{};
   std::vector<char> m_plain_pixels;  // the pixels of an ordinary image
+  Surface m_view;                    // a view of the pixels (when m_direct)
   bool m_shm_attached = false;
   bool m_direct = false;  // the image's pixels are 0x00RRGGBB in 32 bits: rows copy as they are
   Size m_size;
@@ -97,8 +106,9 @@ struct Connection {
   int depth = 0;
   Atoms atoms;
   GC gc = nullptr;
-  Cursor blank_cursor = 0;  // the hidden pointer
-  Cursor arrow_cursor = 0;
+  Cursor blank_cursor = 0;      // the hidden pointer
+  Cursor arrow_cursor = 0;      // made when first shown (loading the theme's pointer costs at start)
+  Cursor cursor(bool visible);  // the pointer to show: the arrow, or none
 
   Mode mode = Mode::Desktop;
   bool fullscreen = true;  // saver mode covers every monitor; false: --window
@@ -112,6 +122,12 @@ struct Connection {
   const Surface* last_screen = nullptr;
   std::vector<NativeWindow> windows;
   bool pointer_visible = true;
+  // The platform composes into the image (screen_buffer): before it may draw again, the server must
+  // have read every put of it.
+  bool image_handed_out = false;
+  bool image_stale = false;  // the screen changed size: the image is remade before its next use
+  // Remakes a stale image at the screen's size.
+  void refresh_image();
 
   // The grabs of the saver window: wanted while it runs, held when the server granted them.
   bool grabs_wanted = false;
@@ -142,6 +158,7 @@ class X11Display : public Display {
  public:
   explicit X11Display(std::shared_ptr<Connection> c) : m_c(std::move(c)) {}
   Size screen_size() const override { return m_c->screen; }
+  Surface* screen_buffer() override;
   void present(const Surface& screen, std::span<const Rect> dirty) override;
   void sync_windows(std::span<const TopLevel> windows) override;
   void set_pointer_visible(bool visible) override;
@@ -174,6 +191,10 @@ class X11Input : public Input {
   bool translate(XEvent& e, Event& out);
   bool take_synthetic(Event& out);
   bool is_own_warp(Point p);
+  bool take_event(Event& out);
+  bool wait_for_event(uint32_t deadline, Event& out);
+  // Lets the platform draw again into an image it composes into: waits for the puts still reading it.
+  void release_image();
   // Housekeeping that runs on time: the grab retry, a focus loss that settled.
   uint32_t next_duty();
 
