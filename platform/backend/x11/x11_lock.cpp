@@ -68,7 +68,7 @@ void ScreenLock::recreate(NativeWindow& w) {
   bool pointer_visible = m_c.pointer_visible;
   NativeWindow fresh = make_saver_window(m_c, w.shown);
   m_c.pointer_visible = pointer_visible;
-  if (pointer_visible) XDefineCursor(m_c.dpy, fresh.xid, m_c.arrow_cursor);
+  if (pointer_visible) XDefineCursor(m_c.dpy, fresh.xid, m_c.cursor(true));
   w.xid = fresh.xid;
   w.place = fresh.place;
   w.origin = fresh.origin;

@@ -9,9 +9,9 @@
 // ignored: only the saver itself ends the lock, by destroying its window. X11Input hands the lock every event
 // first (the root window's substructure events among them) and runs its duties when they are due.
 
-#include <X11/Xlib.h>
-
 #include <cstdint>
+
+union _XEvent;  // Xlib's XEvent; this header leaves Xlib's macros out (x11_internal.h orders them)
 
 namespace platform::backend::x11 {
 
@@ -27,7 +27,7 @@ class ScreenLock {
   // Looks at one event; true when it was the lock's business alone (the platform hears nothing of
   // it: another client's windows, the close request, the saver window's loss of focus, its unmapping,
   // moving and destruction).
-  bool handle(const XEvent& e);
+  bool handle(const _XEvent& e);
   // When the next duty is due (a monotonic_ms value), and running those that are.
   uint32_t next_due();
   void run_due(uint32_t now);
@@ -43,7 +43,7 @@ class ScreenLock {
   void put_back_on_root(NativeWindow& w);
 
   Connection& m_c;
-  ::Window m_adopted = 0;
+  unsigned long m_adopted = 0;  // the X window whose visibility we hear of
   uint32_t m_next_check = 0;
 };
 
