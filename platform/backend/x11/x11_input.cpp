@@ -317,6 +317,7 @@ bool X11Input::wait_for_event(uint32_t deadline, Event& out) {
     int n = poll(fds, 2, static_cast<int>(std::min<int64_t>(wait, INT_MAX)));
     if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
       // The server went away: nothing is left to show or to take input from.
+      m_c->lost = true;
       out = Event{};
       out.kind = EventKind::Quit;
       out.code = 1;

@@ -39,6 +39,8 @@ class Image {
   // Makes an image of `size` native pixels for `visual`; tries shared memory first unless `plain`.
   bool create(::Display* dpy, Visual* visual, int depth, Size size, bool plain);
   void destroy();
+  // The server closed the connection: frees what is ours alone, without a request.
+  void abandon();
   bool shared() const { return m_shm_attached; }
   Size size() const { return m_size; }
 
@@ -117,6 +119,7 @@ struct Connection {
   Point screen_on_root;       // where the platform's screen starts on the root window (native pixels)
   Rect saver_area;            // what the saver window covers (root coordinates): every monitor
   bool plain_images = false;  // no MIT-SHM
+  bool lost = false;          // the server closed the connection
 
   Image image;
   const Surface* last_screen = nullptr;
