@@ -21,3 +21,16 @@ add_executable(platform_present_bench ${CMAKE_CURRENT_LIST_DIR}/platform_present
 target_include_directories(platform_present_bench PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(platform_present_bench PRIVATE LARKSAV_BINARY_DIR="${PROJECT_BINARY_DIR}")
 target_link_libraries(platform_present_bench PRIVATE larksav_platform larksav_backend_x11 benchmark::benchmark)
+
+# Start to first frame against a plain Xlib program (the anchor), and the live tick against the
+# headless one.
+pkg_check_modules(XEXT_BENCH IMPORTED_TARGET xext)
+add_executable(plain_xlib_window ${CMAKE_CURRENT_LIST_DIR}/plain_xlib_window.cpp)
+target_link_libraries(plain_xlib_window PRIVATE PkgConfig::X11_BENCH PkgConfig::XEXT_BENCH)
+foreach(bench first_frame_bench live_tick_bench)
+  add_executable(${bench} ${CMAKE_CURRENT_LIST_DIR}/${bench}.cpp)
+  target_include_directories(${bench} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${bench} PRIVATE LARKSAV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${bench} PRIVATE PkgConfig::X11_BENCH)
+  add_dependencies(${bench} larksav plain_xlib_window)
+endforeach()

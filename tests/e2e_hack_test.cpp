@@ -239,14 +239,18 @@ TEST(XScreenSaver, RunsTheHackOnItsWindowAndEndsIt) {
     }
     return false;
   };
-  // The daemon may take a moment to answer its command.
+  // The daemon may take a moment to answer its command (up to half a minute on a loaded machine).
   RunResult activate;
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < 150; ++i) {
     activate = larksav_test::run("/usr/bin/env", command({"xscreensaver-command", "-activate"}));
     if (activate.exit_code == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
-  ASSERT_EQ(activate.exit_code, 0) << activate.err;
+  if (activate.exit_code != 0) {
+    kill(daemon.pid(), SIGTERM);
+    RunResult said = daemon.finish();
+    FAIL() << activate.err << "the daemon said: " << said.out << said.err;
+  }
   ASSERT_TRUE(wait_for("timer-set")) << read_trace();
   EXPECT_NE(read_trace().find("class=\"WindowsScreenSaverClass\" rect=0,0,800,600"), std::string::npos)
       << read_trace();

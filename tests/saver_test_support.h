@@ -38,10 +38,8 @@ inline void ResetAllSaverState() {
 
 class SaverPlatform {
  public:
-  explicit SaverPlatform(platform::Config tweaks = {})
-      : m_root(MakeRoot()),
-        m_platform(WithDrive(tweaks, m_root), platform::backend::Backend{}),
-        m_scope(m_platform) {
+  explicit SaverPlatform(platform::Config tweaks = {}, platform::backend::Backend backend = {})
+      : m_root(MakeRoot()), m_platform(WithDrive(tweaks, m_root), std::move(backend)), m_scope(m_platform) {
     std::filesystem::create_directories(m_root / "WINDOWS");
     ResetAllSaverState();
     ModuleInstance = platform::kernel::load_main_module(larksav_module_image);

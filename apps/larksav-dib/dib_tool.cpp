@@ -9,6 +9,7 @@
 #include "dib/palette.h"
 #include "platform/api.h"
 #include "platform/core/platform.h"
+#include "platform/core/result.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/gdi/surface_dc.h"
 
@@ -24,37 +25,31 @@ struct Options {
   std::string png;
 };
 
-bool parse(const std::vector<std::string>& args, Options* o, std::ostream& err) {
+// The options, or what to print before exiting with 2 (the usage, after the fault when there is one).
+platform::Result<Options> parse(const std::vector<std::string>& args) {
+  auto refuse = [](const std::string& fault) { return platform::Error{fault + kUsage}; };
+  Options o;
   bool have_file = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--header") {
-      o->header = true;
+      o.header = true;
     } else if (a == "--png" || a == "--drive-c") {
-      if (i + 1 >= args.size()) {
-        err << "larksav-dib: " << a << " needs an argument\n" << kUsage;
-        return false;
-      }
-      (a == "--png" ? o->png : o->drive_c) = args[++i];
+      if (i + 1 >= args.size()) return refuse("larksav-dib: " + a + " needs an argument\n");
+      (a == "--png" ? o.png : o.drive_c) = args[++i];
     } else if (a == "--help") {
-      err << kUsage;
-      return false;
+      return refuse("");
     } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
-      err << "larksav-dib: unknown option " << a << "\n" << kUsage;
-      return false;
+      return refuse("larksav-dib: unknown option " + a + "\n");
     } else if (!have_file) {
-      o->file = a;
+      o.file = a;
       have_file = true;
     } else {
-      err << "larksav-dib: more than one FILE\n" << kUsage;
-      return false;
+      return refuse("larksav-dib: more than one FILE\n");
     }
   }
-  if (!have_file) {
-    err << kUsage;
-    return false;
-  }
-  return true;
+  if (!have_file) return refuse("");
+  return o;
 }
 
 std::ostream* g_err = nullptr;
@@ -136,8 +131,12 @@ BITMAPINFOHEADER header_record(const std::string& path) {
 
 int run(const std::vector<std::string>& args, const std::string& default_drive_c, std::ostream& out,
         std::ostream& err) {
-  Options o;
-  if (!parse(args, &o, err)) return 2;
+  platform::Result<Options> parsed = parse(args);
+  if (!parsed) {
+    err << parsed.error();
+    return 2;
+  }
+  const Options& o = *parsed;
   platform::Config config;
   config.drive_c = o.drive_c.empty() ? default_drive_c : o.drive_c;
   platform::Platform p(config, platform::backend::Backend{});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,33 @@ TEST(HandleTable, WrapsAroundToFreedSlotsAndFailsOnlyWhenFull) {
   EXPECT_EQ(*table.get(2), "again");
   EXPECT_EQ(*table.get(1), "1");
   EXPECT_EQ(*table.get(3), "3");
+}
+
+// A program that keeps making and freeing objects (a dialog a minute for days) keeps its table as
+// large as what lives at once and the freed handles waiting; no handle comes back before
+// kQuarantine others have been freed.
+TEST(HandleTable, MakingAndFreeingForeverKeepsTheTableSmall) {
+  HandleTable<int> table(1, 0xFFF0);
+  constexpr size_t kQuarantine = HandleTable<int>::kQuarantine;
+  std::deque<uint16_t> live;
+  std::vector<size_t> freed_at(0x10000, 0);  // when each handle was last freed (a free count)
+  size_t frees = 0;
+  for (int i = 0; i < 200000; ++i) {
+    uint16_t h = table.add(std::make_unique<int>(i));
+    ASSERT_NE(h, 0);
+    if (freed_at[h]) {
+      ASSERT_GE(frees - freed_at[h], kQuarantine)
+          << "handle " << h << " came back before as many others were freed";
+    }
+    live.push_back(h);
+    if (live.size() > 8) {
+      table.remove(live.front());
+      freed_at[live.front()] = ++frees;
+      live.pop_front();
+    }
+  }
+  EXPECT_EQ(table.count(), 8u);
+  EXPECT_LE(table.span(), 2 * (kQuarantine + 8 + 1)) << "the slots grow in doublings";
 }
 
 TEST(HandleTable, ForEachVisitsTheLiveObjectsInHandleOrder) {

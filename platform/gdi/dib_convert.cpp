@@ -219,7 +219,7 @@ int32_t convert_dib(const DibImage& img, Surface& out, int32_t first_line, int32
   for (unsigned t = 1; t < threads; ++t) {
     auto [from, to] = range(t);
     try {
-      workers.emplace_back([&written, &band, t, from, to] { written[t] = band(from, to); });
+      workers.emplace_back([&written, &band, t, from = from, to = to] { written[t] = band(from, to); });
     } catch (const std::system_error&) {
       written[t] = band(from, to);  // no thread to be had: this one does the band
     }

@@ -95,11 +95,11 @@ TEST(GdiIcons, SystemIconsMatchTheirGolden) {
   LPCSTR ids[] = {IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK};
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(DrawIcon(dc, 4 + 40 * i, 4, LoadIcon(HINSTANCE(), ids[i])));
   platform::gdi::release_surface_dc(dc);
-  std::string report;
-  EXPECT_TRUE(platform::gdi::matches_golden(
+  platform::Result<void> match = platform::gdi::matches_golden(
       sheet, std::string(LARKSAV_SOURCE_DIR) + "/platform/gdi/testdata/system_icons.png",
-      std::string(LARKSAV_BINARY_DIR) + "/system_icons.diff.png", &report))
-      << report << " (diff picture: system_icons.diff.png in the build directory)";
+      std::string(LARKSAV_BINARY_DIR) + "/system_icons.diff.png");
+  EXPECT_TRUE(match) << (match ? "" : match.error())
+                     << " (diff picture: system_icons.diff.png in the build directory)";
 }
 
 }  // namespace

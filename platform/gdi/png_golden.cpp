@@ -8,21 +8,18 @@
 
 namespace platform::gdi {
 
-bool matches_golden(const Surface& actual, const std::string& golden_path, const std::string& diff_path,
-                    std::string* report) {
+Result<void> matches_golden(const Surface& actual, const std::string& golden_path,
+                            const std::string& diff_path) {
   Result<Surface> read = read_png(golden_path);
   if (!read) {
-    if (report) *report = read.error();
     if (!diff_path.empty()) (void)write_png(actual, diff_path);
-    return false;
+    return Error{read.error()};
   }
   const Surface& golden = *read;
   if (golden.width != actual.width || golden.height != actual.height) {
-    if (report)
-      *report = "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + ", golden " +
-                std::to_string(golden.width) + "x" + std::to_string(golden.height);
     if (!diff_path.empty()) (void)write_png(actual, diff_path);
-    return false;
+    return Error{"size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + ", golden " +
+                 std::to_string(golden.width) + "x" + std::to_string(golden.height)};
   }
   size_t differing = 0;
   int first_x = -1, first_y = -1;
@@ -40,15 +37,12 @@ bool matches_golden(const Surface& actual, const std::string& golden_path, const
         diff.row(y)[x] = ((g >> 2) & 0x3F3F3F) + 0xA0A0A0;  // the golden, faded
       }
     }
-  if (!differing) return true;
-  if (report) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%zu pixels differ, the first at %d,%d: %06x, golden %06x", differing,
-                  first_x, first_y, actual.at(first_x, first_y), golden.at(first_x, first_y));
-    *report = text;
-  }
+  if (!differing) return ok();
+  char text[160];
+  std::snprintf(text, sizeof text, "%zu pixels differ, the first at %d,%d: %06x, golden %06x", differing,
+                first_x, first_y, actual.at(first_x, first_y), golden.at(first_x, first_y));
   if (!diff_path.empty()) (void)write_png(diff, diff_path);
-  return false;
+  return Error{text};
 }
 
 }  // namespace platform::gdi

@@ -5,14 +5,15 @@
 
 #include <string>
 
+#include "platform/core/result.h"
 #include "platform/core/surface.h"
 
 namespace platform::gdi {
 
-// True when `actual` equals the golden PNG at `golden_path`. Otherwise false, with `report` saying
-// how (size, count of differing pixels, the first one) and, when `diff_path` is not empty, the diff
-// picture written there.
-bool matches_golden(const Surface& actual, const std::string& golden_path, const std::string& diff_path,
-                    std::string* report);
+// Succeeds when `actual` equals the golden PNG at `golden_path`. Otherwise fails saying how (size,
+// count of differing pixels, the first one), with the diff picture written to `diff_path` when that
+// is not empty.
+Result<void> matches_golden(const Surface& actual, const std::string& golden_path,
+                            const std::string& diff_path);
 
 }  // namespace platform::gdi

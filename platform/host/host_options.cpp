@@ -326,7 +326,7 @@ std::string host_usage() {
   text +=
       "\n"
       "Exit codes: the saver's own (0 saver mode, 1 configuration mode); 2 bad options, setting values\n"
-      "or script; 3 no display; 124 the script ended while the saver still ran.\n";
+      "or script; 3 no display (or no window for a hack); 124 the script ended while the saver still ran.\n";
   return text;
 }
 

@@ -44,8 +44,8 @@ constexpr int kBoxGap = 4;    // between the box and the text
 const ButtonKind& kind_of(HWND w) {
   return kButtonKinds[control_style(w) & BS_TYPEMASK];
 }
-ControlData& data_of(HWND w) {
-  return control_data(w, ControlKind::Button);
+ButtonData& data_of(HWND w) {
+  return control_data_of<ButtonData>(w);
 }
 
 // Draws `text` in `area` with & mnemonics; returns the rectangle the text covers.
@@ -101,7 +101,7 @@ void draw_check_mark(HDC dc, const RECT& box, UINT check, bool radio) {
 }
 
 void paint(HWND w, HDC dc) {
-  ControlData& c = data_of(w);
+  ButtonData& c = data_of(w);
   const ButtonKind& kind = kind_of(w);
   const bool enabled = IsWindowEnabled(w) != 0;
   const std::string text = window_text(w);
@@ -161,7 +161,7 @@ void redraw(HWND w) {
   redraw_control(w, kButtonClass);
 }
 
-void set_pressed(HWND w, ControlData& c, bool pressed) {
+void set_pressed(HWND w, ButtonData& c, bool pressed) {
   if (c.pressed == pressed) return;
   c.pressed = pressed;
   redraw(w);
@@ -171,7 +171,7 @@ void set_check(HWND w, UINT check) {
   const ButtonKind& kind = kind_of(w);
   if (!kind.check && !kind.radio) return;
   if (check > kind.states) check = kind.states;
-  ControlData& c = data_of(w);
+  ButtonData& c = data_of(w);
   if (c.check == check) return;
   c.check = check;
   trace_control_check(w, check);
@@ -204,7 +204,7 @@ LRESULT dialog_code_of(HWND w) {
 
 // WM_SETFOCUS and WM_KILLFOCUS: losing the focus lets go of a press by key or mouse.
 LRESULT on_focus_change(HWND w, bool gets_focus) {
-  ControlData& c = data_of(w);
+  ButtonData& c = data_of(w);
   c.focused = gets_focus;
   if (gets_focus) {
     redraw(w);
@@ -222,14 +222,14 @@ LRESULT on_focus_change(HWND w, bool gets_focus) {
 LRESULT on_mouse_message(HWND w, UINT message, LPARAM lParam) {
   if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
     if (kind_of(w).group) return 0;
-    ControlData& c = data_of(w);
+    ButtonData& c = data_of(w);
     if (GetFocus() != w) SetFocus(w);
     SetCapture(w);
     c.mouse_tracking = true;
     set_pressed(w, c, true);
     return 0;
   }
-  ControlData& c = data_of(w);
+  ButtonData& c = data_of(w);
   if (message == WM_CANCELMODE) {
     end_mouse_tracking(w, c);
     set_pressed(w, c, false);
@@ -252,7 +252,7 @@ LRESULT on_mouse_message(HWND w, UINT message, LPARAM lParam) {
 // WM_KEYDOWN and WM_KEYUP: Space presses the button and releasing it clicks.
 LRESULT on_key_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   if (wParam != VK_SPACE) return DefWindowProc(w, message, wParam, lParam);
-  ControlData& c = data_of(w);
+  ButtonData& c = data_of(w);
   if (message == WM_KEYDOWN) {
     if (kind_of(w).group) return DefWindowProc(w, message, wParam, lParam);
     if (!(lParam & 0x40000000)) {  // not a repeat
@@ -277,7 +277,7 @@ LRESULT on_button_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       set_check(w, wParam);
       return 0;
     case BM_GETSTATE: {
-      ControlData& c = data_of(w);
+      ButtonData& c = data_of(w);
       return c.check | (c.pressed ? 0x0004 : 0) | (c.focused ? 0x0008 : 0);
     }
     case BM_SETSTATE:
@@ -323,7 +323,7 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 bool is_group_box(HWND w) {
-  ControlData* c = find_control(w);
+  ButtonData* c = find_control_of<ButtonData>(w);
   return c && c->kind == ControlKind::Button && kind_of(w).group;
 }
 

@@ -156,7 +156,7 @@ Surface& screen_surface(State& s) {
   if (!buffer) {
     Size size = display.screen_size();
     if (s.screen.width != size.width || s.screen.height != size.height || !s.screen.owns_memory())
-      s.screen.resize(size.width, size.height, kDesktopColour);
+      s.screen.resize(size.width, size.height);  // composed whole before it is shown (below)
     screen = &s.screen;
   } else if (s.screen.pixel_count()) {
     s.screen = Surface();  // the display keeps the screen: no second copy

@@ -9,9 +9,21 @@ DWORD control_style(HWND w) {
 }
 
 ControlData& control_data(HWND w, ControlKind kind) {
-  ControlData& c = dialog_state().controls[w.value];
-  c.kind = kind;
-  return c;
+  std::unique_ptr<ControlData>& c = dialog_state().controls[w.value];
+  if (!c || c->kind != kind) {
+    switch (kind) {
+      case ControlKind::Button:
+        c = std::make_unique<ButtonData>();
+        break;
+      case ControlKind::Edit:
+        c = std::make_unique<EditData>();
+        break;
+      case ControlKind::Static:
+        c = std::make_unique<StaticData>();
+        break;
+    }
+  }
+  return *c;
 }
 
 void redraw_control(HWND w, const ControlClass& cls) {

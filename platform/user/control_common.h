@@ -4,6 +4,7 @@
 // messages they all treat the same way, which each control's procedure passes on to.
 
 #include "platform/api.h"
+#include "platform/user/dialog_internal.h"
 #include "platform/user/dialog_state.h"
 
 namespace platform::user {
@@ -17,8 +18,19 @@ struct ControlClass {
 };
 
 DWORD control_style(HWND w);
-// The control's data, made on first use; it is of `kind` from then on.
+// The control's data, made on first use as the data of `kind`.
 ControlData& control_data(HWND w, ControlKind kind);
+// The data of a control of kind T (ButtonData, EditData, StaticData), made on first use.
+template <class T>
+T& control_data_of(HWND w) {
+  return static_cast<T&>(control_data(w, T::kKind));
+}
+// The data of `w` when it is a live control of kind T; null otherwise.
+template <class T>
+T* find_control_of(HWND w) {
+  ControlData* c = find_control(w);
+  return c && c->kind == T::kKind ? static_cast<T*>(c) : nullptr;
+}
 void redraw_control(HWND w, const ControlClass& cls);
 // The left button no longer drives the control: the capture goes when the control holds it.
 void end_mouse_tracking(HWND w, ControlData& c);

@@ -25,7 +25,7 @@ DialogData* find_dialog(HWND dialog) {
 ControlData* find_control(HWND control) {
   auto& m = dialog_state().controls;
   auto it = m.find(control.value);
-  return it == m.end() ? nullptr : &it->second;
+  return it == m.end() ? nullptr : it->second.get();
 }
 
 namespace {
@@ -146,7 +146,7 @@ HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, D
       if (IsWindow(dialog)) DestroyWindow(dialog);
       return HWND();
     }
-    live->controls.push_back(control.value);
+    live->controls.push_back(control);
     if (layout.font) SendMessage(control, WM_SETFONT, layout.font.value, 0);
     if (item.icon_id) {
       HICON icon = LoadIcon(instance, MAKEINTRESOURCE(*item.icon_id));
@@ -160,11 +160,10 @@ HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, D
   // Group boxes let clicks through to the controls inside them (Windows' group boxes are transparent
   // to hit-testing): they go to the bottom of the controls' z-order.
   if (DialogData* live = find_dialog(dialog)) {
-    std::vector<uint16_t> controls = live->controls;
-    for (uint16_t c : controls) {
-      if (is_group_box(HWND(c)))
-        SetWindowPos(HWND(c), HWND_BOTTOM, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    std::vector<HWND> controls = live->controls;
+    for (HWND c : controls) {
+      if (is_group_box(c))
+        SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
   }
 
@@ -175,7 +174,7 @@ HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, D
   if (set_focus) {
     first = GetNextDlgTabItem(dialog, HWND(), FALSE);
     if (first) {
-      live->saved_focus = first.value;
+      live->saved_focus = first;
       set_dialog_focus(dialog, first);
     }
   }
@@ -186,7 +185,7 @@ HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, D
 
 int run_modal(HWND dialog, HWND owner, int filter) {
   DialogState& s = dialog_state();
-  s.loops.push_back(ModalLoop{dialog.value});
+  s.loops.push_back(ModalLoop{dialog});
   const size_t index = s.loops.size() - 1;
   bool owner_disabled = false;
   if (owner && IsWindow(owner) && IsWindowEnabled(owner)) {
@@ -289,7 +288,7 @@ int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, D
 void WINAPI EndDialog(HWND dialog, int result) {
   DialogState& s = dialog_state();
   for (auto it = s.loops.rbegin(); it != s.loops.rend(); ++it) {
-    if (it->dialog == dialog.value && !it->ended) {
+    if (it->dialog == dialog && !it->ended) {
       it->ended = true;
       it->result = result;
       return;

@@ -35,8 +35,7 @@ HWND WINAPI GetDlgItem(HWND dialog, int id) {
   DialogData* d = find_dialog(dialog);
   if (!d) return HWND();
   const WORD wanted = static_cast<WORD>(id);
-  for (uint16_t c : d->controls) {
-    HWND w(c);
+  for (HWND w : d->controls) {
     if (IsWindow(w) && GetWindowWord(w, GWW_ID) == wanted) return w;
   }
   return HWND();

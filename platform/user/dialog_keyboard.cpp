@@ -9,16 +9,16 @@
 namespace platform::user {
 namespace {
 
-std::vector<uint16_t> live_controls(const DialogData& d) {
-  std::vector<uint16_t> out;
-  for (uint16_t c : d.controls)
-    if (IsWindow(HWND(c))) out.push_back(c);
+std::vector<HWND> live_controls(const DialogData& d) {
+  std::vector<HWND> out;
+  for (HWND c : d.controls)
+    if (IsWindow(c)) out.push_back(c);
   return out;
 }
 
-int index_of(const std::vector<uint16_t>& list, HWND w) {
+int index_of(const std::vector<HWND>& list, HWND w) {
   for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == w.value) return static_cast<int>(i);
+    if (list[i] == w) return static_cast<int>(i);
   return -1;
 }
 
@@ -57,12 +57,12 @@ bool handle_mnemonic(HWND dialog, HWND from, unsigned char ch) {
   DialogData* d = find_dialog(dialog);
   if (!d || ch <= ' ') return false;
   const unsigned char wanted = ansi_upper(ch);
-  std::vector<uint16_t> list = live_controls(*d);
+  std::vector<HWND> list = live_controls(*d);
   const int n = static_cast<int>(list.size());
   const int start = index_of(list, from);
   for (int k = 1; k <= n; ++k) {
     int i = ((start < 0 ? -1 : start) + k) % n;
-    HWND c(list[static_cast<size_t>(i)]);
+    HWND c = list[static_cast<size_t>(i)];
     if (!keyboard_can_reach(c)) continue;
     UINT code = dialog_code(c);
     bool label = (code & DLGC_STATIC) != 0;
@@ -72,7 +72,7 @@ bool handle_mnemonic(HWND dialog, HWND from, unsigned char ch) {
     if (label) {
       // A label's mnemonic moves to the next control that is not a label itself.
       for (int j = 1; j < n; ++j) {
-        HWND next(list[static_cast<size_t>((i + j) % n)]);
+        HWND next = list[static_cast<size_t>((i + j) % n)];
         if (keyboard_can_reach(next) && !(dialog_code(next) & DLGC_STATIC)) {
           set_dialog_focus(dialog, next);
           break;
@@ -185,12 +185,12 @@ BOOL WINAPI IsDialogMessage(HWND dialog, LPMSG msg) {
 HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   DialogData* d = find_dialog(dialog);
   if (!d) return HWND();
-  std::vector<uint16_t> list = live_controls(*d);
+  std::vector<HWND> list = live_controls(*d);
   const int n = static_cast<int>(list.size());
   const int at = index_of(list, control);
   for (int k = 1; k <= n; ++k) {
     int i = at < 0 ? (previous ? n - k : k - 1) : ((at + (previous ? -k : k)) % n + n) % n;
-    HWND c(list[static_cast<size_t>(i)]);
+    HWND c = list[static_cast<size_t>(i)];
     if (keyboard_can_reach(c) && (control_style(c) & WS_TABSTOP)) return c;
   }
   return at < 0 ? HWND() : control;
@@ -201,18 +201,18 @@ HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   DialogData* d = find_dialog(dialog);
   if (!d) return HWND();
-  std::vector<uint16_t> list = live_controls(*d);
+  std::vector<HWND> list = live_controls(*d);
   const int n = static_cast<int>(list.size());
   const int at = index_of(list, control);
   if (at < 0) return HWND();
   int first = at;
-  while (first > 0 && !(control_style(HWND(list[static_cast<size_t>(first)])) & WS_GROUP)) --first;
+  while (first > 0 && !(control_style(list[static_cast<size_t>(first)]) & WS_GROUP)) --first;
   int end = at + 1;
-  while (end < n && !(control_style(HWND(list[static_cast<size_t>(end)])) & WS_GROUP)) ++end;
+  while (end < n && !(control_style(list[static_cast<size_t>(end)]) & WS_GROUP)) ++end;
   const int size = end - first;
   for (int k = 1; k < size; ++k) {
     int i = first + (((at - first) + (previous ? -k : k)) % size + size) % size;
-    HWND c(list[static_cast<size_t>(i)]);
+    HWND c = list[static_cast<size_t>(i)];
     if (keyboard_can_reach(c)) return c;
   }
   return control;

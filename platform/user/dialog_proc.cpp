@@ -23,9 +23,8 @@ void update_default_look(HWND dialog, HWND focus) {
     HWND b = GetDlgItem(dialog, d->default_id);
     if (b && is_push_button(dialog_code(b))) want = b;
   }
-  std::vector<uint16_t> controls = d->controls;
-  for (uint16_t c : controls) {
-    HWND w(c);
+  std::vector<HWND> controls = d->controls;
+  for (HWND w : controls) {
     if (!IsWindow(w)) continue;
     UINT code = dialog_code(w);
     if ((code & DLGC_DEFPUSHBUTTON) && w != want) SendMessage(w, BM_SETSTYLE, BS_PUSHBUTTON, 1);
@@ -35,7 +34,7 @@ void update_default_look(HWND dialog, HWND focus) {
 
 // The control that should have the focus when the dialog gets it back.
 HWND focus_to_restore(HWND dialog, DialogData& d) {
-  HWND saved(d.saved_focus);
+  HWND saved = d.saved_focus;
   if (saved && is_in_dialog(dialog, saved) && keyboard_can_reach(saved)) return saved;
   return GetNextDlgTabItem(dialog, HWND(), FALSE);
 }
@@ -96,7 +95,7 @@ LRESULT default_handling(HWND dialog, DialogData& d, UINT message, WPARAM wParam
       // Windows' dialog manager keeps the focus on the control that had it, not on the dialog.
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND f = GetFocus();
-        if (f && f != dialog && is_in_dialog(dialog, f)) d.saved_focus = f.value;
+        if (f && f != dialog && is_in_dialog(dialog, f)) d.saved_focus = f;
       } else if (HWND f = focus_to_restore(dialog, d)) {
         SetFocus(f);
       } else {
@@ -140,7 +139,7 @@ void set_dialog_focus(HWND dialog, HWND control) {
 void control_got_focus(HWND control) {
   HWND dialog = dialog_of_control(control);
   if (!dialog) return;
-  if (DialogData* d = find_dialog(dialog)) d->saved_focus = control.value;
+  if (DialogData* d = find_dialog(dialog)) d->saved_focus = control;
   update_default_look(dialog, control);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +24,10 @@ struct DialogData {
   bool owns_font = false;           // created from DS_SETFONT: deleted with the dialog
   int base_x = kSystemBaseUnits.x;  // dialog base units of that font, pixels
   int base_y = kSystemBaseUnits.y;
-  uint16_t default_id = 0;         // DM_SETDEFID; 0: none set
-  std::vector<uint16_t> controls;  // in template order: the tab and group order
-  uint16_t saved_focus = 0;        // the control that had the focus when the dialog lost it
-  std::string template_label;      // for the trace: the template's id or name
+  uint16_t default_id = 0;     // DM_SETDEFID; 0: none set
+  std::vector<HWND> controls;  // in template order: the tab and group order
+  HWND saved_focus;            // the control that had the focus when the dialog lost it
+  std::string template_label;  // for the trace: the template's id or name
   bool is_template_id = false;
   bool message_box = false;  // built by MessageBox: no dialog-* trace lines
   bool shown_traced = false;
@@ -36,30 +37,45 @@ struct DialogData {
 
 // One running DialogBox / MessageBox loop, innermost last.
 struct ModalLoop {
-  uint16_t dialog = 0;
+  HWND dialog;
   int result = 0;
   bool ended = false;
 };
 
 enum class ControlKind : uint8_t { Button, Edit, Static };
 
+// What every standard control keeps; each kind adds its own below.
 struct ControlData {
-  ControlKind kind = ControlKind::Static;
+  explicit ControlData(ControlKind k) : kind(k) {}
+  virtual ~ControlData() = default;
+  ControlKind kind;
   HFONT font;
-  // Buttons.
-  UINT check = 0;
-  bool pressed = false;         // drawn pushed in
   bool mouse_tracking = false;  // the left button went down on it (capture)
-  bool space_down = false;
   bool focused = false;
-  // Edits.
+};
+
+struct ButtonData : ControlData {
+  static constexpr ControlKind kKind = ControlKind::Button;
+  ButtonData() : ControlData(kKind) {}
+  UINT check = 0;
+  bool pressed = false;  // drawn pushed in
+  bool space_down = false;
+};
+
+struct EditData : ControlData {
+  static constexpr ControlKind kKind = ControlKind::Edit;
+  EditData() : ControlData(kKind) {}
   EditBuffer edit;
   size_t first_visible = 0;  // horizontal scroll: the first character shown
   bool caret_on = true;      // the blink phase
   bool caret_timer = false;
   char password_char = '*';  // EM_SETPASSWORDCHAR; 0 shows the text itself
   bool modified = false;     // EM_GETMODIFY: the user changed the text
-  // Statics.
+};
+
+struct StaticData : ControlData {
+  static constexpr ControlKind kKind = ControlKind::Static;
+  StaticData() : ControlData(kKind) {}
   HICON icon;
 };
 
@@ -95,7 +111,7 @@ struct HelpWindowData {
 struct DialogState {
   bool classes_registered = false;
   std::map<uint16_t, DialogData> dialogs;
-  std::map<uint16_t, ControlData> controls;
+  std::map<uint16_t, std::unique_ptr<ControlData>> controls;
   std::map<uint16_t, MessageBoxData> message_boxes;
   std::optional<MessageBoxData> pending_message_box;  // taken by the box's WM_INITDIALOG
   std::vector<ModalLoop> loops;

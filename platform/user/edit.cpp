@@ -18,8 +18,8 @@ constexpr UINT kCaretTimer = 0x7C01;  // the caret's blink timer on the edit win
 constexpr UINT kBlinkPeriod = 500;    // milliseconds, close to Windows' default blink time
 constexpr int kMargin = 2;            // pixels between the border and the text
 
-ControlData& data_of(HWND w) {
-  return control_data(w, ControlKind::Edit);
+EditData& data_of(HWND w) {
+  return control_data_of<EditData>(w);
 }
 
 bool is_password(HWND w) {
@@ -28,7 +28,7 @@ bool is_password(HWND w) {
 
 // What the user sees of the text: the text itself, or one asterisk (the password character) per
 // character.
-std::string shown_text(HWND w, const ControlData& c) {
+std::string shown_text(HWND w, const EditData& c) {
   if (is_password(w) && c.password_char) return std::string(c.edit.text().size(), c.password_char);
   return c.edit.text();
 }
@@ -48,7 +48,7 @@ struct Stars {
 
 constexpr const char* kStar[] = {"..#..", "#.#.#", ".###.", "#.#.#", "..#.."};
 
-Stars stars_of(HWND w, const ControlData& c, HDC dc) {
+Stars stars_of(HWND w, const EditData& c, HDC dc) {
   Stars st;
   if (!is_password(w) || c.password_char != '*') return st;
   TEXTMETRIC tm{};
@@ -89,7 +89,7 @@ struct Measure {
 };
 
 // Scrolls sideways so that the caret lies inside the field.
-void keep_caret_visible(HWND w, ControlData& c, HDC dc) {
+void keep_caret_visible(HWND w, EditData& c, HDC dc) {
   const std::string shown = shown_text(w, c);
   const int width = look::client_rect(w).right - 2 * kMargin;
   size_t caret = c.edit.caret();
@@ -108,7 +108,7 @@ void redraw(HWND w) {
   redraw_control(w, kEditClass);
 }
 
-void refresh(HWND w, ControlData& c) {
+void refresh(HWND w, EditData& c) {
   Measure m(w, c.font);
   if (m.dc) keep_caret_visible(w, c, m.dc);
   c.caret_on = true;
@@ -116,22 +116,22 @@ void refresh(HWND w, ControlData& c) {
 }
 
 // After the user changed the text: marked modified, then as text_changed.
-void text_changed(HWND w, ControlData& c);
-void user_changed(HWND w, ControlData& c) {
+void text_changed(HWND w, EditData& c);
+void user_changed(HWND w, EditData& c) {
   c.modified = true;
   text_changed(w, c);
 }
 
 // After the text changed: EN_UPDATE before it is shown, EN_CHANGE after, as Windows orders them.
-void text_changed(HWND w, ControlData& c) {
+void text_changed(HWND w, EditData& c) {
   notify_parent(w, EN_UPDATE);
-  if (ControlData* live = find_control(w)) refresh(w, *live);
-  if (ControlData* live = find_control(w)) trace_control_text(w, shown_text(w, *live));
+  if (EditData* live = find_control_of<EditData>(w)) refresh(w, *live);
+  if (EditData* live = find_control_of<EditData>(w)) trace_control_text(w, shown_text(w, *live));
   notify_parent(w, EN_CHANGE);
 }
 
 void paint(HWND w, HDC dc) {
-  ControlData& c = data_of(w);
+  EditData& c = data_of(w);
   RECT r = look::client_rect(w);
   look::fill(dc, r, look::kWindow);
   HGDIOBJ old_font = SelectObject(dc, look::control_font(c.font));
@@ -173,7 +173,7 @@ void paint(HWND w, HDC dc) {
 }
 
 // The character position under a click at `x` (client coordinates).
-size_t position_at(HWND w, ControlData& c, int x) {
+size_t position_at(HWND w, EditData& c, int x) {
   Measure m(w, c.font);
   if (!m.dc) return c.edit.text().size();
   const std::string shown = shown_text(w, c);
@@ -189,7 +189,7 @@ size_t position_at(HWND w, ControlData& c, int x) {
   return pos;
 }
 
-void type_char(HWND w, ControlData& c, unsigned char ch) {
+void type_char(HWND w, EditData& c, unsigned char ch) {
   DWORD style = control_style(w);
   if (style & ES_READONLY) {
     MessageBeep(0);
@@ -206,12 +206,12 @@ void type_char(HWND w, ControlData& c, unsigned char ch) {
   user_changed(w, c);
 }
 
-void start_caret(HWND w, ControlData& c) {
+void start_caret(HWND w, EditData& c) {
   c.caret_on = true;
   if (caret_blinks() && !c.caret_timer) c.caret_timer = SetTimer(w, kCaretTimer, kBlinkPeriod, nullptr) != 0;
 }
 
-void stop_caret(HWND w, ControlData& c) {
+void stop_caret(HWND w, EditData& c) {
   if (c.caret_timer) KillTimer(w, kCaretTimer);
   c.caret_timer = false;
 }
@@ -220,7 +220,7 @@ void stop_caret(HWND w, ControlData& c) {
 
 // WM_CREATE: the creation text is what DefWindowProc was given.
 LRESULT on_create(HWND w) {
-  ControlData& c = data_of(w);
+  EditData& c = data_of(w);
   LRESULT n = DefWindowProc(w, WM_GETTEXTLENGTH, 0, 0);
   if (n > 0) {
     std::string text(static_cast<size_t>(n) + 1, '\0');
@@ -235,7 +235,7 @@ LRESULT on_create(HWND w) {
 // WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH. The text stays here, not with DefWindowProc: a password
 // is kept in one place only.
 LRESULT on_text_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-  ControlData& c = data_of(w);
+  EditData& c = data_of(w);
   switch (message) {
     case WM_SETTEXT: {
       const char* text = static_cast<const char*>(lent_pointer(lParam));
@@ -261,7 +261,7 @@ LRESULT on_text_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // WM_SETFOCUS and WM_KILLFOCUS: the caret comes and goes, the parent hears of it.
 LRESULT on_focus_change(HWND w, bool gets_focus) {
-  ControlData& c = data_of(w);
+  EditData& c = data_of(w);
   c.focused = gets_focus;
   if (gets_focus) {
     start_caret(w, c);
@@ -280,7 +280,7 @@ LRESULT on_focus_change(HWND w, bool gets_focus) {
 // WM_TIMER: the caret's blink.
 LRESULT on_timer(HWND w, WPARAM wParam, LPARAM lParam) {
   if (wParam != kCaretTimer) return DefWindowProc(w, WM_TIMER, wParam, lParam);
-  ControlData& c = data_of(w);
+  EditData& c = data_of(w);
   c.caret_on = !c.caret_on;
   redraw(w);
   return 0;
@@ -292,7 +292,7 @@ LRESULT on_mouse_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (GetFocus() != w) SetFocus(w);
-      ControlData* c = find_control(w);
+      EditData* c = find_control_of<EditData>(w);
       if (!c) return 0;
       size_t pos = position_at(w, *c, static_cast<int16_t>(LOWORD(lParam)));
       if (wParam & MK_SHIFT)
@@ -305,7 +305,7 @@ LRESULT on_mouse_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEMOVE: {
-      ControlData& c = data_of(w);
+      EditData& c = data_of(w);
       if (!c.mouse_tracking) return 0;
       c.edit.extend_to(position_at(w, c, static_cast<int16_t>(LOWORD(lParam))));
       refresh(w, c);
@@ -328,7 +328,7 @@ LRESULT on_char(HWND w, WPARAM wParam) {
 
 // WM_KEYDOWN: caret movement (with Shift: selection) and deletion.
 LRESULT on_key_down(HWND w, WPARAM wParam, LPARAM lParam) {
-  ControlData& c = data_of(w);
+  EditData& c = data_of(w);
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   switch (wParam) {
     case VK_LEFT:
@@ -360,7 +360,7 @@ LRESULT on_key_down(HWND w, WPARAM wParam, LPARAM lParam) {
 
 // The EM_ messages: selection, limit, modification flag, password character.
 LRESULT on_edit_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-  ControlData& c = data_of(w);
+  EditData& c = data_of(w);
   switch (message) {
     case EM_SETSEL: {
       // Windows 3.1 packs the range into lParam; an end of -1 (or past the text) is the end.
@@ -394,7 +394,7 @@ LRESULT on_message(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       return on_create(w);
     case WM_NCDESTROY:
-      if (ControlData* c = find_control(w)) stop_caret(w, *c);
+      if (EditData* c = find_control_of<EditData>(w)) stop_caret(w, *c);
       return control_default_proc(w, message, wParam, lParam, kEditClass);
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;

@@ -41,12 +41,12 @@ const StaticKind kStaticKinds[16] = {
 const StaticKind& kind_of(HWND w) {
   return kStaticKinds[control_style(w) & SS_TYPEMASK];
 }
-ControlData& data_of(HWND w) {
-  return control_data(w, ControlKind::Static);
+StaticData& data_of(HWND w) {
+  return control_data_of<StaticData>(w);
 }
 
 void paint(HWND w, HDC dc) {
-  ControlData& c = data_of(w);
+  StaticData& c = data_of(w);
   const StaticKind& kind = kind_of(w);
   RECT r = look::client_rect(w);
   switch (kind.draw) {

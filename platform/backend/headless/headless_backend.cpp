@@ -17,15 +17,15 @@ std::unique_ptr<Backend> make_headless_backend(const HeadlessOptions& options, s
                std::to_string(options.scale);
     return nullptr;
   }
-  std::optional<Script> script = options.script_path.empty()
-                                     ? parse_script(options.script_text, "script", error)
-                                     : load_script(options.script_path, error);
+  std::unique_ptr<ScriptReader> script = options.script_path.empty()
+                                             ? ScriptReader::of_text(options.script_text, "script", error)
+                                             : ScriptReader::open(options.script_path, error);
   if (!script) return nullptr;
   auto machine = std::make_shared<headless::Machine>(options.size, options.scale);
   auto backend = std::make_unique<Backend>();
   backend->name = "headless";
   backend->display = std::make_unique<headless::HeadlessDisplay>(machine);
-  backend->input = std::make_unique<headless::ScriptInput>(machine, std::move(*script), options.clock);
+  backend->input = std::make_unique<headless::ScriptInput>(machine, std::move(script), options.clock);
   backend->audio = make_null_audio();
   return backend;
 }

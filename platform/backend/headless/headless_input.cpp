@@ -31,10 +31,24 @@ Trace* current_trace() {
 
 }  // namespace
 
-ScriptInput::ScriptInput(std::shared_ptr<Machine> machine, Script script, uint32_t clock)
+ScriptInput::ScriptInput(std::shared_ptr<Machine> machine, std::unique_ptr<ScriptReader> script,
+                         uint32_t clock)
     : m_machine(std::move(machine)), m_script(std::move(script)), m_now(clock) {
   // The pointer starts in the middle of the screen, where Windows puts it.
   m_machine->pointer = {m_machine->screen.width / 2, m_machine->screen.height / 2};
+}
+
+const ScriptCommand* ScriptInput::current() {
+  if (!m_current && !m_at_end) {
+    std::string error;
+    m_current = m_script->next(&error);
+    if (!m_current) {
+      m_at_end = true;
+      // The file changed under the running script: what can no longer be read ends it.
+      if (!error.empty()) std::fprintf(stderr, "larksav: %s\n", error.c_str());
+    }
+  }
+  return m_current ? &*m_current : nullptr;
 }
 
 bool ScriptInput::take_pending(Event& out) {
@@ -140,8 +154,10 @@ void ScriptInput::expand(const ScriptCommand& cmd) {
 }
 
 bool ScriptInput::expand_input_command() {
-  if (m_next >= m_script.commands.size() || !is_input(m_script.commands[m_next].op)) return false;
-  expand(m_script.commands[m_next++]);
+  const ScriptCommand* cmd = current();
+  if (!cmd || !is_input(cmd->op)) return false;
+  expand(*cmd);
+  advance();
   return true;
 }
 
@@ -157,7 +173,8 @@ bool ScriptInput::poll_event(Event& out) {
 bool ScriptInput::wait_event(uint32_t deadline, Event& out) {
   for (;;) {
     if (take_pending(out)) return true;
-    if (m_next >= m_script.commands.size()) {
+    const ScriptCommand* next = current();
+    if (!next) {
       if (!m_ended) {
         m_ended = true;
         if (Trace* trace = current_trace()) trace->event("script-end");
@@ -167,7 +184,7 @@ bool ScriptInput::wait_event(uint32_t deadline, Event& out) {
       out.code = kScriptEndCode;
       return true;
     }
-    const ScriptCommand& cmd = m_script.commands[m_next];
+    const ScriptCommand& cmd = *next;
     switch (cmd.op) {
       case ScriptOp::Wait:
         if (!m_waiting) {
@@ -181,17 +198,18 @@ bool ScriptInput::wait_event(uint32_t deadline, Event& out) {
         }
         m_now = m_wait_end;
         m_waiting = false;
-        ++m_next;
+        advance();
         break;
       case ScriptOp::Pause:
         std::this_thread::sleep_for(std::chrono::milliseconds(cmd.ms));
-        ++m_next;
+        advance();
         break;
       case ScriptOp::Snapshot: {
-        ++m_next;
-        if (Result<void> written = gdi::write_png(m_machine->framebuffer, cmd.text); !written) {
-          std::fprintf(stderr, "larksav: %s:%d: snapshot %s: %s\n", m_script.name.c_str(), cmd.line,
-                       cmd.text.c_str(), written.error().c_str());
+        const ScriptCommand shot = cmd;
+        advance();
+        if (Result<void> written = gdi::write_png(m_machine->framebuffer, shot.text); !written) {
+          std::fprintf(stderr, "larksav: %s:%d: snapshot %s: %s\n", m_script->name().c_str(), shot.line,
+                       shot.text.c_str(), written.error().c_str());
           out = Event{};
           out.kind = EventKind::Quit;
           out.code = kSnapshotFailedCode;

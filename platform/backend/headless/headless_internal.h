@@ -54,7 +54,7 @@ class ScriptInput : public Input {
   static constexpr int kScriptEndCode = 124;
   static constexpr int kSnapshotFailedCode = 2;
 
-  ScriptInput(std::shared_ptr<Machine> machine, Script script, uint32_t clock);
+  ScriptInput(std::shared_ptr<Machine> machine, std::unique_ptr<ScriptReader> script, uint32_t clock);
   uint32_t now() override { return m_now; }
   bool wait_event(uint32_t deadline, Event& out) override;
   bool poll_event(Event& out) override;
@@ -69,9 +69,14 @@ class ScriptInput : public Input {
   void push_move(Point p);
   bool take_pending(Event& out);
 
+  // The next command to run (read when first asked for), or null at the end of the script.
+  const ScriptCommand* current();
+  void advance() { m_current.reset(); }
+
   std::shared_ptr<Machine> m_machine;
-  Script m_script;
-  size_t m_next = 0;             // the next command to run
+  std::unique_ptr<ScriptReader> m_script;
+  std::optional<ScriptCommand> m_current;
+  bool m_at_end = false;
   std::vector<Event> m_pending;  // events of the current command, not yet delivered
   size_t m_pending_next = 0;
   uint32_t m_now;

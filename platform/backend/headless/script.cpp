@@ -1,7 +1,10 @@
 #include "platform/backend/headless/script.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "platform/backend/headless/key_names.h"
@@ -9,7 +12,8 @@
 namespace platform::backend {
 namespace {
 
-constexpr size_t kMaxScriptBytes = 16u << 20;
+constexpr size_t kMaxScriptBytes = 16u << 20;  // a script from a pipe, which is kept in memory
+constexpr size_t kMaxLineBytes = 1u << 20;
 constexpr int64_t kMaxMilliseconds = std::numeric_limits<int32_t>::max();
 constexpr int64_t kMaxCoordinate = 1 << 20;
 constexpr int64_t kMaxWheelNotches = 1000;
@@ -153,63 +157,136 @@ std::string parse_command(std::string_view verb, std::string_view rest, ScriptCo
 
 }  // namespace
 
+namespace {
+
+enum class LineKind { Empty, Command, Mistake };
+
+// One line of a script (without its line feed): a command into `cmd`, nothing (a blank line or a
+// comment), or a mistake described in `problem`.
+LineKind parse_line(std::string_view line, int number, ScriptCommand& cmd, std::string& problem) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF files
+  std::string_view content = line;
+  while (!content.empty() && is_blank(content.front())) content.remove_prefix(1);
+  if (trim(content).empty() || content.front() == '#') return LineKind::Empty;
+  size_t verb_end = 0;
+  while (verb_end < content.size() && !is_blank(content[verb_end]) && content[verb_end] != '\r') ++verb_end;
+  cmd = ScriptCommand{};
+  cmd.line = number;
+  problem = parse_command(content.substr(0, verb_end), content.substr(verb_end), cmd);
+  return problem.empty() ? LineKind::Command : LineKind::Mistake;
+}
+
+}  // namespace
+
 std::optional<Script> parse_script(std::string_view text, std::string_view name, std::string* error) {
+  std::unique_ptr<ScriptReader> reader = ScriptReader::of_text(std::string(text), std::string(name), error);
+  if (!reader) return std::nullopt;
   Script script;
   script.name = std::string(name);
-  int line_number = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF files
-    std::string_view content = line;
-    while (!content.empty() && is_blank(content.front())) content.remove_prefix(1);
-    if (trim(content).empty() || content.front() == '#') {
-      if (end == text.size()) break;
-      continue;
-    }
-    size_t verb_end = 0;
-    while (verb_end < content.size() && !is_blank(content[verb_end]) && content[verb_end] != '\r') ++verb_end;
-    ScriptCommand cmd;
-    cmd.line = line_number;
-    std::string problem = parse_command(content.substr(0, verb_end), content.substr(verb_end), cmd);
-    if (!problem.empty()) {
-      if (error) *error = script.name + ":" + std::to_string(line_number) + ": " + problem;
-      return std::nullopt;
-    }
-    script.commands.push_back(std::move(cmd));
-    if (end == text.size()) break;
-  }
+  while (std::optional<ScriptCommand> cmd = reader->next(error)) script.commands.push_back(std::move(*cmd));
   return script;
 }
 
-std::optional<Script> load_script(const std::string& path, std::string* error) {
+ScriptReader::~ScriptReader() {
+  if (m_file) std::fclose(m_file);
+}
+
+std::unique_ptr<ScriptReader> ScriptReader::of_text(std::string text, std::string name, std::string* error) {
+  std::unique_ptr<ScriptReader> r(new ScriptReader);
+  r->m_name = std::move(name);
+  r->m_text = std::move(text);
+  if (!r->check(error)) return nullptr;
+  return r;
+}
+
+std::unique_ptr<ScriptReader> ScriptReader::open(const std::string& path, std::string* error) {
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  struct stat st {};
+  if (!f || ::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (f) std::fclose(f);
     if (error) *error = path + ": cannot open the script";
-    return std::nullopt;
+    return nullptr;
   }
-  std::string text;
-  char buf[65536];
-  size_t n;
-  bool too_big = false;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (text.size() + n > kMaxScriptBytes) {
-      too_big = true;
-      break;
+  if (!S_ISREG(st.st_mode)) {
+    // A pipe cannot be read twice: its script is kept in memory, within a bound.
+    std::string text;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() <= kMaxScriptBytes) text.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed || text.size() > kMaxScriptBytes) {
+      if (error) *error = path + (failed ? ": cannot read the script" : ": the script is larger than 16 MiB");
+      return nullptr;
     }
-    text.append(buf, n);
+    return of_text(std::move(text), path, error);
   }
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (too_big || failed) {
-    if (error) *error = path + (too_big ? ": the script is larger than 16 MiB" : ": cannot read the script");
-    return std::nullopt;
+  std::unique_ptr<ScriptReader> r(new ScriptReader);
+  r->m_name = path;
+  r->m_file = f;
+  if (!r->check(error)) return nullptr;
+  return r;
+}
+
+bool ScriptReader::read_line(std::string& line) {
+  line.clear();
+  if (!m_file) {
+    if (m_pos > m_text.size()) return false;
+    size_t end = m_text.find('\n', m_pos);
+    if (end == std::string::npos) end = m_text.size();
+    line.assign(m_text, m_pos, end - m_pos);
+    m_pos = end + 1;
+    ++m_line;
+    return true;
   }
-  return parse_script(text, path, error);
+  char buf[4096];
+  bool any = false;
+  while (std::fgets(buf, sizeof buf, m_file)) {
+    any = true;
+    size_t n = std::strlen(buf);
+    const bool ended = n > 0 && buf[n - 1] == '\n';
+    line.append(buf, ended ? n - 1 : n);
+    if (ended) break;
+    if (line.size() > kMaxLineBytes) break;  // reported by the caller
+  }
+  if (!any) return false;
+  ++m_line;
+  return true;
+}
+
+std::optional<ScriptCommand> ScriptReader::next(std::string* error) {
+  std::string line;
+  while (read_line(line)) {
+    ScriptCommand cmd;
+    std::string problem;
+    if (line.size() > kMaxLineBytes) problem = "the line is longer than 1 MiB";
+    LineKind kind = problem.empty() ? parse_line(line, m_line, cmd, problem) : LineKind::Mistake;
+    if (kind == LineKind::Command) return cmd;
+    if (kind == LineKind::Mistake) {
+      if (error) *error = m_name + ":" + std::to_string(m_line) + ": " + problem;
+      return std::nullopt;
+    }
+  }
+  if (m_file && std::ferror(m_file) && error) *error = m_name + ": cannot read the script";
+  return std::nullopt;
+}
+
+// Reads every line once, so that a mistake is reported before anything runs, and starts again.
+bool ScriptReader::check(std::string* error) {
+  std::string problem;
+  while (next(&problem)) {
+  }
+  if (!problem.empty()) {
+    if (error) *error = problem;
+    return false;
+  }
+  m_pos = 0;
+  m_line = 0;
+  if (m_file && std::fseek(m_file, 0, SEEK_SET) != 0) {
+    if (error) *error = m_name + ": cannot read the script";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform::backend

@@ -10,9 +10,12 @@
 //   keydown NAME / keyup NAME           only the press or only the release
 //   type TEXT                the rest of the line, each character as the keys that type it
 //   snapshot FILE.png        write what the screen shows
-// The whole script is parsed before anything runs, so that a mistake is reported with its line.
+// The whole script is checked before anything runs, so that a mistake is reported with its line; it is
+// then read a command at a time as it runs.
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,7 +59,33 @@ struct Script {
 // Parses `text`; on a mistake returns none and sets *error to "NAME:LINE: what is wrong".
 std::optional<Script> parse_script(std::string_view text, std::string_view name, std::string* error);
 
-// Reads and parses the script file at `path` (at most 16 MiB).
-std::optional<Script> load_script(const std::string& path, std::string* error);
+// A script read one command at a time as it runs, so that a long script costs no more memory than a
+// short one. Every line is checked when it is opened: a mistake is reported before anything runs.
+class ScriptReader {
+ public:
+  // A script file (a pipe's script is kept in memory, at most 16 MiB); none when it cannot be read
+  // or has a mistake, with *error saying why.
+  static std::unique_ptr<ScriptReader> open(const std::string& path, std::string* error);
+  static std::unique_ptr<ScriptReader> of_text(std::string text, std::string name, std::string* error);
+  ~ScriptReader();
+  ScriptReader(const ScriptReader&) = delete;
+  ScriptReader& operator=(const ScriptReader&) = delete;
+
+  // The next command; none at the end, or at a mistake (a file changed since it was checked), which
+  // *error then names.
+  std::optional<ScriptCommand> next(std::string* error);
+  const std::string& name() const { return m_name; }
+
+ private:
+  ScriptReader() = default;
+  bool check(std::string* error);
+  bool read_line(std::string& line);
+
+  std::string m_name;
+  FILE* m_file = nullptr;  // or the text:
+  std::string m_text;
+  size_t m_pos = 0;
+  int m_line = 0;  // the number of the last line read
+};
 
 }  // namespace platform::backend

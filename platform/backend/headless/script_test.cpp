@@ -1,6 +1,9 @@
 #include "platform/backend/headless/script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace platform::backend {
 namespace {
@@ -71,11 +74,47 @@ TEST(Script, MistakesNameTheirLine) {
   }
 }
 
+// A script file is checked whole when it is opened, then read a command at a time as it runs.
+TEST(Script, AFileIsCheckedWholeThenReadAsItRuns) {
+  const std::string path = LARKSAV_BINARY_DIR "/script-test-" + std::to_string(::getpid()) + ".txt";
+  std::string error;
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("# many rounds\r\n", f);
+    for (int i = 0; i < 2000; ++i) std::fputs("key a\r\nwait 20\n", f);
+    std::fputs("type x", f);  // no line feed at the end
+    std::fclose(f);
+    std::unique_ptr<ScriptReader> r = ScriptReader::open(path, &error);
+    ASSERT_TRUE(r) << error;
+    int n = 0, last_line = 0;
+    std::optional<ScriptCommand> cmd;
+    while ((cmd = r->next(&error))) {
+      ++n;
+      last_line = cmd->line;
+      if (n == 4001) EXPECT_EQ(cmd->text, "x");
+    }
+    EXPECT_EQ(n, 4001);
+    EXPECT_EQ(last_line, 4002);
+    EXPECT_TRUE(error.empty()) << error;
+  }
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    for (int i = 0; i < 500; ++i) std::fputs("wait 1\n", f);
+    std::fputs("jump\n", f);
+    std::fclose(f);
+    EXPECT_FALSE(ScriptReader::open(path, &error)) << "the mistake on the last line stops it before it runs";
+    EXPECT_EQ(error, path + ":501: unknown command 'jump'");
+  }
+  std::remove(path.c_str());
+}
+
 TEST(Script, MissingFileIsAClearError) {
   std::string error;
-  EXPECT_FALSE(load_script(LARKSAV_BINARY_DIR "/no-such-script.txt", &error).has_value());
+  EXPECT_FALSE(ScriptReader::open(LARKSAV_BINARY_DIR "/no-such-script.txt", &error));
   EXPECT_NE(error.find("cannot open the script"), std::string::npos) << error;
-  EXPECT_FALSE(load_script(LARKSAV_BINARY_DIR, &error).has_value());  // a directory
+  EXPECT_FALSE(ScriptReader::open(LARKSAV_BINARY_DIR, &error));  // a directory
 }
 
 }  // namespace

@@ -66,13 +66,9 @@ void set_identity(Connection& c, ::Window xid, const std::string& title) {
                   reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
-// A window of the exact size and place asked: no decoration (the platform draws the Windows frame),
-// neither moved nor resized by the window manager on its own.
-void set_undecorated(Connection& c, ::Window xid, const Rect& root_rect) {
-  // _MOTIF_WM_HINTS: flags (decorations given), functions, decorations (none), input mode, status.
-  long motif[5] = {2, 0, 0, 0, 0};
-  XChangeProperty(c.dpy, xid, c.atoms.motif_wm_hints, c.atoms.motif_wm_hints, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(motif), 5);
+// A window of the exact size and place asked, neither moved nor resized by the window manager on its
+// own.
+void set_fixed_place(Connection& c, ::Window xid, const Rect& root_rect) {
   XSizeHints* size = XAllocSizeHints();
   size->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize;
   size->x = root_rect.left;
@@ -81,6 +77,15 @@ void set_undecorated(Connection& c, ::Window xid, const Rect& root_rect) {
   size->height = size->min_height = size->max_height = std::max(root_rect.height(), 1);
   XSetWMNormalHints(c.dpy, xid, size);
   XFree(size);
+}
+
+// ... and without decoration: the platform draws the Windows frame itself.
+void set_undecorated(Connection& c, ::Window xid, const Rect& root_rect) {
+  // _MOTIF_WM_HINTS: flags (decorations given), functions, decorations (none), input mode, status.
+  long motif[5] = {2, 0, 0, 0, 0};
+  XChangeProperty(c.dpy, xid, c.atoms.motif_wm_hints, c.atoms.motif_wm_hints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(motif), 5);
+  set_fixed_place(c, xid, root_rect);
 }
 
 // Takes the keyboard for `w`: raised above the others and focused, also where no window manager
@@ -213,7 +218,7 @@ NativeWindow make_saver_window(Connection& c, const TopLevel& t) {
                         static_cast<unsigned>(std::max(area.height(), 1)), 0, c.depth, InputOutput, c.visual,
                         CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
   set_identity(c, w.xid, native_title(t));
-  if (!c.fullscreen) set_undecorated(c, w.xid, area);
+  if (!c.fullscreen) set_fixed_place(c, w.xid, area);  // --window: an ordinary, framed window
   XMapRaised(c.dpy, w.xid);
   if (c.fullscreen) {
     // Not managed: the server maps it at once, so the focus and the grabs that follow in the same

@@ -1,0 +1,135 @@
+// The live tick: the CPU time `larksav /s` itself spends per tick on a live X display (Xvfb, the
+// real display backend) at Speed 10 (100 ticks a second), at 1920x1080 and 3840x2160, against the
+// same saver's tick headless (the screen in memory, nothing sent anywhere), measured in the same
+// rounds, one of each in turn. Live: the CPU time of all the process's threads (the scheduler's
+// account, to the nanosecond) over 3 s of animation after 1 s of start-up, divided by the 300 ticks
+// of that span (the timer's period: a saver that fell behind would tick less often and look
+// cheaper, which the median over rounds on an idle enough machine does not hide). Headless: a run of 3000 ticks of its clock less a run
+// of none, divided by 3000. Medians and minimums over the rounds; goal: the live tick at
+// most 3 times the headless one.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_stats.h"
+#include "tests/host_process.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kSpeed = 10;
+
+// CPU time of every thread of process `pid` so far, in seconds, to the nanosecond (the scheduler's
+// own account, /proc/PID/task/TID/schedstat); negative once it has ended.
+double cpu_seconds(pid_t pid) {
+  std::error_code ec;
+  double total = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    unsigned long long ns = 0;
+    if (in >> ns) {
+      total += static_cast<double>(ns) / 1e9;
+      any = true;
+    }
+  }
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const size_t close = text.rfind(')');
+  if (!any || close == std::string::npos || text.compare(close + 2, 1, "Z") == 0) return -1;
+  return total;
+}
+
+// CPU seconds of a headless run of the saver to the end of `script`; negative on failure.
+double headless_cpu(const std::string& size, const std::string& drive, const std::string& script) {
+  const std::string program = larksav_test::larksav_program();
+  std::vector<std::string> args{program, "--headless", "--size", size, "--drive-c", drive, "--script", script, "/s"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  rusage u{};
+  if (wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 124) return -1;
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds per tick of the saver on the live display of `options`; negative on failure.
+double live_tick(const std::string& drive, const larksav_test::RunOptions& options) {
+  larksav_test::Child child(larksav_test::larksav_program(), {"--drive-c", drive, "/s"}, options);
+  usleep(1000 * 1000);
+  const double before = cpu_seconds(child.pid());
+  usleep(3000 * 1000);
+  const double after = cpu_seconds(child.pid());
+  if (before < 0 || after < 0) {
+    larksav_test::RunResult r = child.finish();
+    std::fprintf(stderr, "live_tick_bench: the saver ended (exit %d): %s\n", r.exit_code, r.err.c_str());
+    return -1;
+  }
+  return (after - before) / (3000.0 / kSpeed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+  if (!larksav_test::on_path("Xvfb")) {
+    std::printf("live_tick_bench: Xvfb is not installed; nothing measured\n");
+    return 0;
+  }
+  larksav_test::TempDir dir;
+  const std::string windows = dir.file("c/WINDOWS");
+  std::filesystem::create_directories(windows);
+  std::ofstream(windows + "/control.ini") << "[ScreenSaver.Wavelark]\r\nSpeed=" << kSpeed << "\r\nSound=0\r\n";
+  const std::string drive = dir.file("c");
+  const std::string none = dir.write("none.txt", "wait 0\n");
+  const std::string ticks = dir.write("ticks.txt", "wait " + std::to_string(3000 * kSpeed) + "\n");
+
+  std::printf("live_tick_bench: Speed %d, %d interleaved rounds, CPU microseconds per tick\n", kSpeed, rounds);
+  for (const char* size : {"1920x1080", "3840x2160"}) {
+    larksav_test::Xvfb x(std::string(size) + "x24");
+    if (x.display().empty()) {
+      std::fprintf(stderr, "live_tick_bench: Xvfb did not start\n");
+      return 1;
+    }
+    larksav_test::RunOptions o;
+    o.env = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.path()};
+    std::vector<double> live, headless;
+    for (int r = 0; r < rounds; ++r) {
+      const double l = live_tick(drive, o);
+      const double with = headless_cpu(size, drive, ticks), without = headless_cpu(size, drive, none);
+      if (l < 0 || with < 0 || without < 0) {
+        std::fprintf(stderr, "live_tick_bench: a run failed\n");
+        return 1;
+      }
+      live.push_back(1e6 * l);
+      headless.push_back(1e6 * std::max(with - without, 1e-6) / 3000.0);
+    }
+    std::printf("%s: live %s; headless %s\n", size, bench_stats::figure(live, "us").c_str(),
+                bench_stats::figure(headless, "us").c_str());
+    bench_stats::verdict(std::string("live tick / headless tick, ") + size,
+                         bench_stats::median(live) / bench_stats::median(headless),
+                         bench_stats::minimum(live) / bench_stats::minimum(headless), 3.0);
+  }
+  return 0;
+}
