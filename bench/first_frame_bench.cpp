@@ -54,21 +54,22 @@ class DrawWatcher {
       while (XPending(m_dpy)) {
         XEvent e;
         XNextEvent(m_dpy, &e);
-        if (e.type == CreateNotify)
-          XDamageCreate(m_dpy, e.xcreatewindow.window, XDamageReportRawRectangles);
+        if (e.type == CreateNotify) XDamageCreate(m_dpy, e.xcreatewindow.window, XDamageReportRawRectangles);
         if (e.type == m_damage_event + XDamageNotify) {
           auto* d = reinterpret_cast<XDamageNotifyEvent*>(&e);
           // One damage event per request that drew; its rectangles arrive as `more` events.
           if (!d->more && ++m_draws[d->drawable] >= count) return true;
         }
       }
-      auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+      auto left =
+          std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       int fd = ConnectionNumber(m_dpy);
       fd_set set;
       FD_ZERO(&set);
       FD_SET(fd, &set);
-      timeval tv{static_cast<time_t>(left.count() / 1000000), static_cast<suseconds_t>(left.count() % 1000000)};
+      timeval tv{static_cast<time_t>(left.count() / 1000000),
+                 static_cast<suseconds_t>(left.count() % 1000000)};
       select(fd + 1, &set, nullptr, nullptr, &tv);
     }
   }

@@ -4,9 +4,9 @@
 // rounds, one of each in turn. Live: the CPU time of all the process's threads (the scheduler's
 // account, to the nanosecond) over 3 s of animation after 1 s of start-up, divided by the 300 ticks
 // of that span (the timer's period: a saver that fell behind would tick less often and look
-// cheaper, which the median over rounds on an idle enough machine does not hide). Headless: a run of 3000 ticks of its clock less a run
-// of none, divided by 3000. Medians and minimums over the rounds; goal: the live tick at
-// most 3 times the headless one.
+// cheaper, which the median over rounds on an idle enough machine does not hide). Headless: a run of 3000
+// ticks of its clock less a run of none, divided by 3000. Medians and minimums over the rounds; goal: the
+// live tick at most 3 times the headless one.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -56,7 +56,8 @@ double cpu_seconds(pid_t pid) {
 // CPU seconds of a headless run of the saver to the end of `script`; negative on failure.
 double headless_cpu(const std::string& size, const std::string& drive, const std::string& script) {
   const std::string program = larksav_test::larksav_program();
-  std::vector<std::string> args{program, "--headless", "--size", size, "--drive-c", drive, "--script", script, "/s"};
+  std::vector<std::string> args{program, "--headless", "--size", size, "--drive-c",
+                                drive,   "--script",   script,   "/s"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -100,12 +101,14 @@ int main(int argc, char** argv) {
   larksav_test::TempDir dir;
   const std::string windows = dir.file("c/WINDOWS");
   std::filesystem::create_directories(windows);
-  std::ofstream(windows + "/control.ini") << "[ScreenSaver.Wavelark]\r\nSpeed=" << kSpeed << "\r\nSound=0\r\n";
+  std::ofstream(windows + "/control.ini")
+      << "[ScreenSaver.Wavelark]\r\nSpeed=" << kSpeed << "\r\nSound=0\r\n";
   const std::string drive = dir.file("c");
   const std::string none = dir.write("none.txt", "wait 0\n");
   const std::string ticks = dir.write("ticks.txt", "wait " + std::to_string(3000 * kSpeed) + "\n");
 
-  std::printf("live_tick_bench: Speed %d, %d interleaved rounds, CPU microseconds per tick\n", kSpeed, rounds);
+  std::printf("live_tick_bench: Speed %d, %d interleaved rounds, CPU microseconds per tick\n", kSpeed,
+              rounds);
   for (const char* size : {"1920x1080", "3840x2160"}) {
     larksav_test::Xvfb x(std::string(size) + "x24");
     if (x.display().empty()) {
