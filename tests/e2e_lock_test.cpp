@@ -155,8 +155,9 @@ class ScreenLockOnX11 : public ::testing::Test {
         EXPECT_EQ(now, id);
       }
       id = now;
-      if (row.probe[0] == "move" || row.probe[0] == "resize")
+      if (row.probe[0] == "move" || row.probe[0] == "resize") {
         EXPECT_EQ(probe({"geometry", id}).out, "0 0 800 600\n");
+      }
       key_asks_for_the_password(*saver);
       EXPECT_EQ(saver->out().find("exit", mark), std::string::npos) << saver->out().substr(mark);
     }

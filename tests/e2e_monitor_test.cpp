@@ -89,8 +89,12 @@ TEST(Monitors, TheSaverCoversEveryMonitor) {
       }
     XDestroyImage(image);
     EXPECT_EQ(c.red, 0u);
-    if (!row.left) EXPECT_EQ(c.lit_left, 0u);
-    if (!row.right) EXPECT_EQ(c.lit_right, 0u);
+    if (!row.left) {
+      EXPECT_EQ(c.lit_left, 0u);
+    }
+    if (!row.right) {
+      EXPECT_EQ(c.lit_right, 0u);
+    }
     EXPECT_GT(c.lit_left + c.lit_right, 1000u);  // the logo is somewhere
     kill(saver.pid(), SIGTERM);
     EXPECT_EQ(saver.finish().exit_code, 0);

@@ -92,7 +92,9 @@ TEST(Script, AFileIsCheckedWholeThenReadAsItRuns) {
     while ((cmd = r->next(&error))) {
       ++n;
       last_line = cmd->line;
-      if (n == 4001) EXPECT_EQ(cmd->text, "x");
+      if (n == 4001) {
+        EXPECT_EQ(cmd->text, "x");
+      }
     }
     EXPECT_EQ(n, 4001);
     EXPECT_EQ(last_line, 4002);
