@@ -48,18 +48,23 @@ std::optional<Button> button_of(unsigned int x_button) {
 }
 
 int g_signal_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_quit_signalled = 0;
 
+// The flag says it to a poll for events (without a system call); the pipe wakes a wait.
 void on_quit_signal(int) {
+  g_quit_signalled = 1;
   char one = 1;
   [[maybe_unused]] ssize_t n = write(g_signal_pipe[1], &one, 1);
 }
 
 // True once after a quit signal arrived.
 bool take_quit_signal() {
+  if (!g_quit_signalled) return false;
+  g_quit_signalled = 0;
   char buffer[16];
-  bool any = false;
-  while (read(g_signal_pipe[0], buffer, sizeof buffer) > 0) any = true;
-  return any;
+  while (read(g_signal_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+  return true;
 }
 
 }  // namespace
