@@ -142,10 +142,10 @@ int main(int argc, char** argv) {
         larksav_test::RunOptions wo = o;
         wo.timeout_ms = 24 * 3600 * 1000;
         wm = std::make_unique<larksav_test::Child>("/usr/bin/env", std::vector<std::string>{"openbox"}, wo);
-        for (int i = 0; i < 200 && !window_manager_running(x.display()); ++i) usleep(25000);
+        for (int i = 0; i < 800 && !window_manager_running(x.display()); ++i) usleep(25000);
         if (!window_manager_running(x.display())) {
-          std::fprintf(stderr, "first_frame_bench: openbox did not start\n");
-          return 1;
+          std::printf("%s under openbox: openbox did not start within 20 s; not measured\n", size);
+          continue;
         }
       }
       const std::string drive = larksav_bench::quiet_drive(dir);

@@ -3,10 +3,9 @@
 // same saver's tick headless (the screen in memory, nothing sent anywhere), measured in the same
 // rounds, one of each in turn. Live: the CPU time of all the process's threads (the scheduler's
 // account, to the nanosecond) over 3 s of animation after 1 s of start-up, divided by the 300 ticks
-// of that span (the timer's period: a saver that fell behind would tick less often and look
-// cheaper, which the median over rounds on an idle enough machine does not hide). Headless: a run of 3000
-// ticks of its clock less a run of none, divided by 3000. Medians and minimums over the rounds; goal: the
-// live tick at most 3 times the headless one.
+// of that span, the timer's period (a saver that fell behind would tick less often and so look
+// cheaper than it is). Headless: a run of 20000 ticks of its clock less a run of none, divided by
+// 20000. Medians and minimums over the rounds; goal: the live tick at most 3 times the headless one.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -105,7 +104,7 @@ int main(int argc, char** argv) {
       << "[ScreenSaver.Wavelark]\r\nSpeed=" << kSpeed << "\r\nSound=0\r\n";
   const std::string drive = dir.file("c");
   const std::string none = dir.write("none.txt", "wait 0\n");
-  const std::string ticks = dir.write("ticks.txt", "wait " + std::to_string(3000 * kSpeed) + "\n");
+  const std::string ticks = dir.write("ticks.txt", "wait " + std::to_string(20000 * kSpeed) + "\n");
 
   std::printf("live_tick_bench: Speed %d, %d interleaved rounds, CPU microseconds per tick\n", kSpeed,
               rounds);
@@ -126,7 +125,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       live.push_back(1e6 * l);
-      headless.push_back(1e6 * std::max(with - without, 1e-6) / 3000.0);
+      headless.push_back(1e6 * std::max(with - without, 1e-6) / 20000.0);
     }
     std::printf("%s: live %s; headless %s\n", size, bench_stats::figure(live, "us").c_str(),
                 bench_stats::figure(headless, "us").c_str());

@@ -19,8 +19,11 @@ bool matches(State& s, const MSG& m, uint16_t filter, UINT first, UINT last) {
   return !filter || is_within(s, m.hwnd.value, filter);
 }
 
-bool next_message(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool remove) {
-  pump_backend(s);
+// `pump`: take the backend's pending events first. The look after GetMessage's idle moment does not:
+// the wait that follows takes them, so the backend is not asked to let the screen be drawn into
+// (and to wait for the presentation just sent) between the present and the wait.
+bool next_message(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool remove, bool pump = true) {
+  if (pump) pump_backend(s);
   for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
     if (!matches(s, *it, filter, first, last)) continue;
     *msg = *it;
@@ -82,7 +85,7 @@ BOOL WINAPI GetMessage(LPMSG msg, HWND window, UINT first, UINT last) {
     }
     idle(s);
     MSG probe;
-    if (next_message(s, &probe, window.value, first, last, false)) continue;
+    if (next_message(s, &probe, window.value, first, last, false, false)) continue;
     std::optional<uint32_t> due = next_timer_due(s);
     backend::Event e;
     if (s.platform.backend.input->wait_event(due ? *due : kNoDeadline, e)) handle_event(s, e);

@@ -1,10 +1,9 @@
 #include "platform/backend/sdl/sdl_audio.h"
 
-#include <SDL.h>
-#include <alsa/asoundlib.h>
-
 #include <cstring>
 #include <vector>
+
+#include "platform/backend/sdl/sdl_library.h"
 
 namespace platform::backend {
 namespace {
@@ -21,8 +20,8 @@ SDL_AudioFormat sdl_format(const PcmFormat& f) {
 class SdlAudio : public Audio {
  public:
   ~SdlAudio() override {
-    if (m_device) SDL_CloseAudioDevice(m_device);  // waits for the callback to finish
-    if (m_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_device) m_sdl->CloseAudioDevice(m_device);  // waits for the callback to finish
+    if (m_subsystem) m_sdl->QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   // Reads `samples` in place when the device takes their format (the caller keeps them until the next
@@ -34,12 +33,12 @@ class SdlAudio : public Audio {
     if (!convert(format, samples, converted, in_place)) return false;
     // Swap under the device lock: once it is released the callback reads only the new sound, and
     // the old copy is freed here, outside the lock.
-    SDL_LockAudioDevice(m_device);
+    m_sdl->LockAudioDevice(m_device);
     m_converted.swap(converted);
     m_playing = in_place ? samples : std::span<const uint8_t>(m_converted);
     m_position = 0;
-    SDL_UnlockAudioDevice(m_device);
-    SDL_PauseAudioDevice(m_device, 0);
+    m_sdl->UnlockAudioDevice(m_device);
+    m_sdl->PauseAudioDevice(m_device, 0);
     return true;
   }
 
@@ -47,12 +46,12 @@ class SdlAudio : public Audio {
   void stop() override {
     if (!m_device) return;
     std::vector<uint8_t> old;
-    SDL_LockAudioDevice(m_device);
+    m_sdl->LockAudioDevice(m_device);
     m_converted.swap(old);
     m_playing = {};
     m_position = 0;
-    SDL_UnlockAudioDevice(m_device);
-    SDL_PauseAudioDevice(m_device, 1);  // no callbacks while nothing plays
+    m_sdl->UnlockAudioDevice(m_device);
+    m_sdl->PauseAudioDevice(m_device, 1);  // no callbacks while nothing plays
   }
 
  private:
@@ -63,9 +62,10 @@ class SdlAudio : public Audio {
     if (m_device) return true;
     if (m_failed) return false;
     m_failed = true;
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-      snd_lib_error_set_handler(quiet_alsa_error);
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!(m_sdl = sdl_library())) return false;
+    if (!m_sdl->WasInit(SDL_INIT_AUDIO)) {
+      if (m_sdl->alsa_set_error_handler) m_sdl->alsa_set_error_handler(quiet_alsa_error);
+      if (m_sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
       m_subsystem = true;
     }
     SDL_AudioSpec want{};
@@ -75,7 +75,7 @@ class SdlAudio : public Audio {
     want.samples = 1024;
     want.callback = &SdlAudio::callback;
     want.userdata = this;
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_device_format, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    m_device = m_sdl->OpenAudioDevice(nullptr, 0, &want, &m_device_format, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (!m_device) return false;
     m_failed = false;
     return true;
@@ -85,8 +85,8 @@ class SdlAudio : public Audio {
                bool& in_place) {
     SDL_AudioCVT cvt;
     const int built =
-        SDL_BuildAudioCVT(&cvt, sdl_format(format), uint8_t(format.channels), int(format.rate),
-                          m_device_format.format, m_device_format.channels, m_device_format.freq);
+        m_sdl->BuildAudioCVT(&cvt, sdl_format(format), uint8_t(format.channels), int(format.rate),
+                             m_device_format.format, m_device_format.channels, m_device_format.freq);
     if (built < 0) return false;
     in_place = built == 0;
     if (in_place) return true;
@@ -95,7 +95,7 @@ class SdlAudio : public Audio {
     out.assign(size_t(cvt.len) * cvt.len_mult, 0);
     std::memcpy(out.data(), samples.data(), samples.size());
     cvt.buf = out.data();
-    if (SDL_ConvertAudio(&cvt) != 0) return false;
+    if (m_sdl->ConvertAudio(&cvt) != 0) return false;
     out.resize(size_t(cvt.len_cvt));
     return true;
   }
@@ -110,6 +110,7 @@ class SdlAudio : public Audio {
     self->m_position += n;
   }
 
+  const SdlLibrary* m_sdl = nullptr;  // set by the first open
   SDL_AudioDeviceID m_device = 0;
   SDL_AudioSpec m_device_format{};
   bool m_subsystem = false;
@@ -124,6 +125,7 @@ class SdlAudio : public Audio {
 }  // namespace
 
 std::unique_ptr<Audio> make_sdl_audio() {
+  load_sdl_library_async();  // ready long before the first clip
   return std::make_unique<SdlAudio>();
 }
 

@@ -424,6 +424,18 @@ TEST_F(X11Backend, PointerEventsAreInScreenCoordinatesAndOwnWarpsAreDropped) {
   EXPECT_EQ(e.kind, EventKind::ButtonDown);
   EXPECT_EQ(e.button, Button::Right);
   EXPECT_EQ(e.pos, (Point{101, 52}));
+
+  // The wheel's buttons: a notch each press, 4 away from the user, 5 towards; releases say nothing.
+  for (unsigned button : {Button5, Button4}) {
+    for (int type : {ButtonPress, ButtonRelease}) {
+      b.xbutton.type = type;
+      b.xbutton.button = button;
+      send(mapped[0], b, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
+    }
+    ASSERT_TRUE(input().wait_event(input().now() + 1000, e));
+    EXPECT_EQ(e.kind, EventKind::Wheel);
+    EXPECT_EQ(e.wheel, button == Button4 ? 1 : -1);
+  }
 }
 
 TEST_F(X11Backend, KeysArriveAsVirtualKeysWithRepeats) {
@@ -454,6 +466,41 @@ TEST_F(X11Backend, KeysArriveAsVirtualKeysWithRepeats) {
     EXPECT_EQ(e.vk, 'A');
     EXPECT_EQ(e.repeat, step.repeat);
   }
+}
+
+// A wait right after a present leaves the connection alone for a short while (the put's completion
+// is read with the next wake-up): input that comes meanwhile still arrives long before a far deadline.
+TEST_F(X11Backend, InputDuringAPendingPutIsNotHeldUntilTheDeadline) {
+  start();
+  TopLevel saver[] = {top(3, {0, 0, 640, 480}, TopLevelKind::Fullscreen)};
+  display().sync_windows(saver);
+  std::vector<::Window> mapped = mapped_windows(1);
+  ASSERT_EQ(mapped.size(), 1u);
+  settle();
+  drain();
+  Surface* buffer = display().screen_buffer();
+  ASSERT_NE(buffer, nullptr);
+  for (int32_t y = 0; y < 480; ++y) std::fill(buffer->row(y), buffer->row(y) + 640, 0x0000FF);
+  Rect all[] = {buffer->bounds()};
+  display().present(*buffer, all);
+  std::thread typist([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XEvent k{};
+    k.xkey.type = KeyPress;
+    k.xkey.keycode = XKeysymToKeycode(m_peer, XK_a);
+    k.xkey.same_screen = True;
+    send(mapped[0], k, KeyPressMask);
+  });
+  const uint32_t start_ms = input().now();
+  Event e;
+  const bool got = input().wait_event(start_ms + 5000, e);
+  const uint32_t waited = input().now() - start_ms;
+  typist.join();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(e.kind, EventKind::KeyDown);
+  EXPECT_LT(waited, 1000u);
+  EXPECT_EQ(display().screen_buffer(), buffer);
+  EXPECT_EQ(pixel_becomes(10, 10, 0x0000FF), 0x0000FFu);
 }
 
 TEST_F(X11Backend, ClosingANativeWindowAndTheSignalsThatEndTheProgram) {

@@ -29,6 +29,10 @@ namespace {
 constexpr uint32_t kFocusSettleMs = 50;
 // Our warps' motion arrives at once; one not seen by then is not coming.
 constexpr uint32_t kWarpEchoMs = 1000;
+// While the server reads a put of the image the platform draws into, a wait leaves the connection
+// unwatched for at most this long: the completion (and any input) is read when the wait ends,
+// without a wake-up of its own for each present.
+constexpr int64_t kPutSettleMs = 20;
 
 bool before(uint32_t a, uint32_t b) {
   return static_cast<int32_t>(a - b) < 0;
@@ -226,6 +230,14 @@ bool X11Input::translate(XEvent& e, Event& out) {
     }
     case ButtonPress:
     case ButtonRelease: {
+      // The wheel: a press of button 4 is a notch away from the user, of button 5 one towards.
+      if (e.xbutton.button == Button4 || e.xbutton.button == Button5) {
+        if (e.type != ButtonPress) return false;
+        out.kind = EventKind::Wheel;
+        out.wheel = e.xbutton.button == Button4 ? 1 : -1;
+        out.pos = c.to_screen(*w, e.xbutton.x, e.xbutton.y, e.xbutton.x_root, e.xbutton.y_root);
+        return true;
+      }
       std::optional<Button> b = button_of(e.xbutton.button);
       if (!b) return false;
       out.kind = e.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
@@ -319,6 +331,12 @@ bool X11Input::wait_for_event(uint32_t deadline, Event& out) {
     XFlush(m_c->dpy);
     if (XQLength(m_c->dpy) > 0) continue;
     pollfd fds[2] = {{ConnectionNumber(m_c->dpy), POLLIN, 0}, {quit_signal_fd(), POLLIN, 0}};
+    if (m_c->image_handed_out && m_c->image.puts_pending() && wait > 0) {
+      // The completion of the present just sent is due within microseconds: take it with the
+      // timer's wake-up (or after a short while) instead of waking for it.
+      fds[0].fd = -1;
+      wait = std::min(wait, kPutSettleMs);
+    }
     int n = poll(fds, 2, static_cast<int>(std::min<int64_t>(wait, INT_MAX)));
     if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
       // The server went away: nothing is left to show or to take input from.
