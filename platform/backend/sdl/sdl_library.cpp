@@ -27,7 +27,8 @@ const SdlLibrary* load() {
                    bind(sdl, "SDL_LockAudioDevice", l.LockAudioDevice) &&
                    bind(sdl, "SDL_UnlockAudioDevice", l.UnlockAudioDevice) &&
                    bind(sdl, "SDL_PauseAudioDevice", l.PauseAudioDevice) &&
-                   bind(sdl, "SDL_BuildAudioCVT", l.BuildAudioCVT) && bind(sdl, "SDL_ConvertAudio", l.ConvertAudio);
+                   bind(sdl, "SDL_BuildAudioCVT", l.BuildAudioCVT) &&
+                   bind(sdl, "SDL_ConvertAudio", l.ConvertAudio);
   if (!all) return nullptr;
   // SDL opens the sound card through this same libasound (one copy per process), so the handler
   // set through it is the one SDL's ALSA driver reaches.
