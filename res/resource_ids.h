@@ -24,9 +24,7 @@
 #define DLG_INVALID_PASSWORD 2002  // DLGINVALIDPASSWORD
 #define DLG_CONFIGURE 2003         // SCREENSAVERCONFIGUREDIALOG
 
-// Controls shared by the dialogs: OK and Cancel.
-#define IDC_OK 1
-#define IDC_CANCEL 2
+// Controls shared by the dialogs (OK and Cancel are IDOK and IDCANCEL, known to every script).
 #define IDC_STATIC_TEXT -1  // a text nothing refers to
 #define IDC_UNNAMED 0       // the configuration dialog's labels
 

@@ -1,8 +1,9 @@
 #pragma once
-// The style bits of windows, dialogs and the standard controls, with Windows 3.1's values, written
-// once for the module (through platform/api.h), the platform and the resource compiler, whose table
-// of the names a script may use is made from these macros (tools/rc/style_constants.cpp). Only
-// #defines of numbers and of other names here: the file is read as a table, not as code.
+// The style bits of windows, dialogs and the standard controls, and the command ids of a dialog's
+// buttons, with Windows 3.1's values, written once for the module (through platform/api.h), the
+// platform and the resource compiler, whose table of the names a script may use is made from these
+// macros (tools/rc/style_constants.cpp). Only #defines of numbers and of other names here: the file is read
+// as a table, not as code.
 
 // Window styles.
 #define WS_OVERLAPPED 0x00000000L
@@ -86,3 +87,12 @@
 #define SS_LEFTNOWORDWRAP 0x0CL
 #define SS_NOPREFIX 0x80L
 #define SS_TYPEMASK 0x0FL
+
+// The command ids of a dialog's standard buttons (a resource script names its OK and Cancel with them).
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7

@@ -414,13 +414,7 @@ UINT WINAPI GetMenuState(HMENU menu, UINT id, UINT flags);
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
 
-#define IDOK 1
-#define IDCANCEL 2
-#define IDABORT 3
-#define IDRETRY 4
-#define IDIGNORE 5
-#define IDYES 6
-#define IDNO 7
+// IDOK to IDNO, the command ids of a dialog's buttons: platform/api/styles.h (scripts use them too).
 
 int WINAPI DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,

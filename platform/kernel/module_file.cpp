@@ -55,6 +55,12 @@ bool valid_name(const std::string& s) {
   return true;
 }
 
+// A resource's type or name as a string: a name, never "#..." (FindResource reads "#123" as the
+// number 123, so a stored name beginning with '#' could never be found).
+bool valid_resource_name(const std::string& s) {
+  return valid_name(s) && s[0] != '#';
+}
+
 }  // namespace
 
 std::string_view standard_resource_type_name(uint16_t type) {
@@ -116,7 +122,7 @@ Result<ModuleFile> read_module_file(std::span<const uint8_t> bytes) {
     auto key = [&](size_t id_at, size_t name_at_field, ResourceKey* k) {
       k->id = r.u16(id_at);
       if (k->id != 0) return r.u32(name_at_field) == 0;
-      return string_at(r.u32(name_at_field), &k->name) && valid_name(k->name);
+      return string_at(r.u32(name_at_field), &k->name) && valid_resource_name(k->name);
     };
     if (!key(at, at + 4, &res.type)) return fail("bad resource type");
     if (!key(at + 2, at + 8, &res.name)) return fail("bad resource name");
@@ -169,6 +175,10 @@ Result<std::vector<uint8_t>> write_module_file(const ModuleFile& identity,
   for (size_t i = 0; i < resources.size(); ++i) {
     size_t at = resources_at + i * kModuleFileResourceSize;
     const ModuleResourceData& res = resources[i];
+    for (const ResourceKey* key : {&res.type, &res.name})
+      if (!key->is_id() && !valid_resource_name(key->name))
+        return Error{"resource name \"" + key->name +
+                     "\" cannot be looked up (upper case, no blanks, not \"#...\")"};
     put16(head, at, res.type.id);
     put16(head, at + 2, res.name.id);
     if (!res.type.is_id()) fixups.push_back({at + 4, add_string(res.type.name)});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/kernel/module_test_support.h"
 
 namespace platform::kernel {
@@ -95,6 +97,27 @@ TEST(ModuleFile, FaultsAreNamed) {
     ASSERT_FALSE(m);
     EXPECT_EQ(m.error(), r.error);
   }
+}
+
+// FindResource reads a name "#123" as the number 123: a stored name beginning with '#' could never be
+// found, so neither side of the format takes one (a fuzzed module file once had the type "#KMF").
+TEST(ModuleFile, AResourceNameBeginningWithAHashIsRefused) {
+  ModuleFile identity;
+  identity.name = "X";
+  Result<std::vector<uint8_t>> out = write_module_file(identity, {{{0, "#KMF"}, {1, {}}, 0x1030, {1}}});
+  ASSERT_FALSE(out);
+  EXPECT_EQ(out.error(), "resource name \"#KMF\" cannot be looked up (upper case, no blanks, not \"#...\")");
+
+  Result<std::vector<uint8_t>> good = write_module_file(identity, {{{0, "AKMF"}, {1, {}}, 0x1030, {1}}});
+  ASSERT_TRUE(good) << good.error();
+  std::vector<uint8_t> bytes = *good;
+  const std::string stored = "AKMF";
+  auto at = std::search(bytes.begin(), bytes.end(), stored.begin(), stored.end());
+  ASSERT_NE(at, bytes.end());
+  *at = '#';
+  Result<ModuleFile> m = read_module_file(bytes);
+  ASSERT_FALSE(m);
+  EXPECT_EQ(m.error(), "bad resource type");
 }
 
 TEST(ModuleFile, WriterRefusesWhatTheFormatCannotHold) {

@@ -92,6 +92,14 @@ constexpr Constant kConstants[] = {
     STYLE(SS_SIMPLE),
     STYLE(SS_LEFTNOWORDWRAP),
     STYLE(SS_NOPREFIX),
+    // Dialog command ids.
+    STYLE(IDOK),
+    STYLE(IDCANCEL),
+    STYLE(IDABORT),
+    STYLE(IDRETRY),
+    STYLE(IDIGNORE),
+    STYLE(IDYES),
+    STYLE(IDNO),
 };
 #undef STYLE
 
