@@ -120,7 +120,8 @@ class EndToEnd : public ::testing::Test {
   void unlock_protected_saver() {
     write_control_ini("[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n");
     std::unique_ptr<Child> saver = start({"/s"});
-    ASSERT_FALSE(find_window("^larksav$").empty()) << "no saver window appeared";
+    ASSERT_FALSE(find_window("^larksav$").empty()) << "no saver window appeared; the trace so far:\n"
+                                                   << saver->out();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     xdotool(display(), {"key", "space"});
     ASSERT_TRUE(saver->wait_for_output("dialog-shown", 15000)) << saver->out();
