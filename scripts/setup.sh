@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libasound2-dev libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-dejavu-core fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
-  xvfb xdotool x11-utils x11-xserver-utils imagemagick sox libxdamage-dev openbox xscreensaver
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick sox libxdamage-dev openbox xscreensaver python3-xlib
   clang libclang-rt-14-dev clang-format ccache
   groff-base libxml2-utils desktop-file-utils
 )

@@ -118,14 +118,15 @@ class Child {
   pid_t pid() const { return m_pid; }
   const std::string& out() const { return m_result.out; }
 
-  // Reads output until `text` appears on stdout, the child ends or `timeout_ms` passes.
-  bool wait_for_output(const std::string& text, int timeout_ms) {
+  // Reads output until `text` appears on stdout (at or after offset `from`), the child ends or
+  // `timeout_ms` passes.
+  bool wait_for_output(const std::string& text, int timeout_ms, size_t from = 0) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (m_result.out.find(text) == std::string::npos) {
+    while (m_result.out.find(text, from) == std::string::npos) {
       int left = static_cast<int>(
           std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
               .count());
-      if (left <= 0 || !read_some(left)) return m_result.out.find(text) != std::string::npos;
+      if (left <= 0 || !read_some(left)) return m_result.out.find(text, from) != std::string::npos;
     }
     return true;
   }

@@ -30,3 +30,9 @@ larksav_add_test(e2e_monitor_test
   LIBS PkgConfig::X11_TEST
   PROPERTIES RUN_SERIAL TRUE)
 add_dependencies(e2e_monitor_test larksav)
+
+# The protected saver as a screen lock, against another client on the display (tests/x11_probe.py).
+larksav_add_test(e2e_lock_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_lock_test.cpp
+  PROPERTIES RUN_SERIAL TRUE)
+add_dependencies(e2e_lock_test larksav)

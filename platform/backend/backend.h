@@ -53,6 +53,11 @@ class Display {
   virtual void warp_pointer(Point p) {}
   // Where the real pointer is, in screen coordinates, when the backend can tell (asked at start).
   virtual std::optional<Point> pointer_position() const { return std::nullopt; }
+  // A password-protected saver: its full-screen window is a screen lock, which stays on top, mapped
+  // and in place, keeps the keyboard and the pointer and ignores requests to close it, whatever
+  // other programs do, until the saver itself closes the window. The host says so before the window
+  // opens; a backend without other programs to defend against ignores it.
+  virtual void set_screen_lock(bool on) {}
 };
 
 // --- Input and clock ---

@@ -16,6 +16,7 @@
 #include "platform/host/instance_lock.h"
 #include "platform/host/module_report.h"
 #include "platform/host/program_files.h"
+#include "platform/host/screen_lock.h"
 #include "platform/host/windows_directory.h"
 #include "platform/kernel/modules.h"
 
@@ -95,15 +96,22 @@ int run(const HostOptions& options) {
   backend.reset();
   platform.trace.set_keep_lines(false);
   if (options.trace) platform.trace.set_output(stdout);
-  // The end from outside the module (the script's end, the machine's request): no unwinding through
-  // the module's frames, just the trace line and the process's end.
+  // The end from outside the module (the script's end, a signal, the display gone): no unwinding
+  // through the module's frames; the display is let go of (windows and grabs released, the
+  // connection closed), then the trace line and the process's end, which frees the instance lock.
   platform.terminate = [&platform](int code) {
     platform.trace.event("exit").num("code", code);
+    platform.backend.audio.reset();
+    platform.backend.input.reset();
+    platform.backend.display.reset();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);
   };
   platform::ScopedPlatform scope(platform);
+  // A protected saver on a real display is a screen lock; the backend hears so before the window opens.
+  if (platform::host::may_lock_screen(options) && platform::host::saver_password_protected())
+    platform.backend.display->set_screen_lock(true);
 
   HINSTANCE instance = platform::kernel::load_main_module(larksav_module_image);
   if (!instance) return fail(kExitFailure, "the built-in module is damaged");

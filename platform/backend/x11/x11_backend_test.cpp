@@ -114,6 +114,16 @@ class X11Backend : public ::testing::Test {
     XTranslateCoordinates(m_peer, w, root(), 0, 0, &x, &y, &child);
     return {x, y, x + a.width, y + a.height};
   }
+  // The window's rectangle, waiting up to a second for it to become `want` (the backend's move
+  // travels on another connection).
+  Rect geometry_becomes(::Window w, const Rect& want) {
+    Rect got = geometry(w);
+    for (int i = 0; i < 100 && !(got == want); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      got = geometry(w);
+    }
+    return got;
+  }
   // The screen's pixel at (x, y), waiting up to a second for it to become `want` (the put travels
   // on another connection).
   uint32_t pixel_becomes(int x, int y, uint32_t want) {
@@ -383,7 +393,7 @@ TEST_F(X11Backend, DialogsAreUndecoratedWindowsOfTheirRectangleAboveTheirOwner) 
   display().present(screen, all);
   windows[1].rect = {0, 0, 100, 60};
   display().sync_windows(windows);
-  EXPECT_EQ(geometry(mapped[1]), (Rect{0, 0, 100, 60}));
+  EXPECT_EQ(geometry_becomes(mapped[1], {0, 0, 100, 60}), (Rect{0, 0, 100, 60}));
   EXPECT_EQ(pixel_becomes(5, 5, 0x102030), 0x102030u);
 }
 

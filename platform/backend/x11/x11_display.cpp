@@ -102,6 +102,10 @@ void take_focus(Connection& c, NativeWindow& w) {
 
 Connection::~Connection() {
   if (!dpy) return;
+  if (lost) {
+    image.abandon();  // a connection the server closed takes no more requests
+    return;
+  }
   image.destroy();
   release_grabs();
   for (NativeWindow& w : windows) {

@@ -62,6 +62,19 @@ Image::~Image() {
   destroy();
 }
 
+void Image::abandon() {
+  if (!m_image) return;
+  if (m_shm.shmaddr) shmdt(m_shm.shmaddr);
+  m_image->data = nullptr;
+  XDestroyImage(m_image);  // frees only our own memory
+  m_image = nullptr;
+  m_shm = {};
+  m_shm_attached = false;
+  m_pending = 0;
+  m_plain_pixels.clear();
+  m_view = Surface();
+}
+
 void Image::destroy() {
   if (!m_image) return;
   if (m_pending) wait_for_puts();

@@ -125,6 +125,7 @@ uint32_t X11Input::next_duty() {
   if (c.grabs_wanted && !(c.keyboard_grabbed && c.pointer_grabbed) && before(c.next_grab_try, next))
     next = c.next_grab_try;
   if (m_focus_lost_pending && before(m_focus_lost_at, next)) next = m_focus_lost_at;
+  if (c.lock && before(c.lock->next_due(), next)) next = c.lock->next_due();
   return next;
 }
 
@@ -134,6 +135,7 @@ bool X11Input::take_synthetic(Event& out) {
   // Grabs another client held when we asked are asked for again, every 100 ms until held.
   if (c.grabs_wanted && !(c.keyboard_grabbed && c.pointer_grabbed) && !before(now, c.next_grab_try))
     c.take_grabs();
+  if (c.lock) c.lock->run_due(now);
   if (m_focus_lost_pending && !before(now, m_focus_lost_at)) {
     m_focus_lost_pending = false;
     m_focused = false;
@@ -158,6 +160,7 @@ bool X11Input::translate(XEvent& e, Event& out) {
     XRefreshKeyboardMapping(&e.xmapping);
     return false;
   }
+  if (c.lock && c.lock->handle(e)) return false;
   NativeWindow* w = c.find_xid(e.xany.window);
   if (!w) return false;
   switch (e.type) {
@@ -337,6 +340,7 @@ bool X11Input::wait_for_event(uint32_t deadline, Event& out) {
     int n = poll(fds, 2, static_cast<int>(std::min<int64_t>(wait, INT_MAX)));
     if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
       // The server went away: nothing is left to show or to take input from.
+      m_c->lost = true;
       out = Event{};
       out.kind = EventKind::Quit;
       out.code = 1;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/x11/x11_lock.h"
 
 namespace platform::backend::x11 {
 
@@ -38,6 +39,8 @@ class Image {
   // Makes an image of `size` native pixels for `visual`; tries shared memory first unless `plain`.
   bool create(::Display* dpy, Visual* visual, int depth, Size size, bool plain);
   void destroy();
+  // The server closed the connection: frees what is ours alone, without a request.
+  void abandon();
   bool shared() const { return m_shm_attached; }
   Size size() const { return m_size; }
 
@@ -116,6 +119,7 @@ struct Connection {
   Point screen_on_root;       // where the platform's screen starts on the root window (native pixels)
   Rect saver_area;            // what the saver window covers (root coordinates): every monitor
   bool plain_images = false;  // no MIT-SHM
+  bool lost = false;          // the server closed the connection
 
   Image image;
   const Surface* last_screen = nullptr;
@@ -133,6 +137,7 @@ struct Connection {
   bool keyboard_grabbed = false;
   bool pointer_grabbed = false;
   uint32_t next_grab_try = 0;
+  std::unique_ptr<ScreenLock> lock;  // a protected saver's (X11Display::set_screen_lock); else none
 
   struct Warp {
     Point pos;
@@ -162,6 +167,7 @@ class X11Display : public Display {
   void set_pointer_visible(bool visible) override;
   void warp_pointer(Point p) override;
   std::optional<Point> pointer_position() const override;
+  void set_screen_lock(bool on) override;  // x11_lock.cpp
 
  private:
   // Makes the native window of a platform window; the saver's through make_saver_window.

@@ -1,0 +1,20 @@
+#include "platform/host/screen_lock.h"
+
+#include <strings.h>
+
+#include "platform/api.h"
+
+namespace platform::host {
+
+bool may_lock_screen(const HostOptions& options) {
+  if (options.headless || options.window || options.hack_target != HackTarget::None) return false;
+  const std::string& c = options.command_line;
+  return strcasecmp(c.c_str(), "/s") == 0 || strcasecmp(c.c_str(), "-s") == 0 ||
+         strcasecmp(c.c_str(), "s") == 0;
+}
+
+bool saver_password_protected() {
+  return GetPrivateProfileInt("ScreenSaver.Wavelark", "PWProtected", 0, "control.ini") != 0;
+}
+
+}  // namespace platform::host
