@@ -6,27 +6,27 @@ namespace platform::user {
 namespace {
 
 // `handle` and the windows it owns (and they own), in their present stacking order.
-void collect_group(State& s, uint16_t handle, std::vector<uint16_t>& out) {
+void collect_group(State& s, HWND handle, std::vector<HWND>& out) {
   out.push_back(handle);
-  for (uint16_t t : s.top_levels) {
+  for (HWND t : s.top_levels) {
     Window* o = find_window(s, t);
     if (o && o->owner == handle && std::find(out.begin(), out.end(), t) == out.end())
       collect_group(s, t, out);
   }
 }
 
-void restack(State& s, uint16_t handle, bool to_top) {
+void restack(State& s, HWND handle, bool to_top) {
   Window* w = find_window(s, handle);
   if (!w || is_child(*w)) return;
-  std::vector<uint16_t> before = s.top_levels;
-  std::vector<uint16_t> group;
+  std::vector<HWND> before = s.top_levels;
+  std::vector<HWND> group;
   collect_group(s, handle, group);
   // The owned windows keep their order among themselves, above the window.
-  std::vector<uint16_t> ordered{handle};
-  for (uint16_t t : s.top_levels)
+  std::vector<HWND> ordered{handle};
+  for (HWND t : s.top_levels)
     if (t != handle && std::find(group.begin(), group.end(), t) != group.end()) ordered.push_back(t);
   std::erase_if(s.top_levels,
-                [&](uint16_t t) { return std::find(group.begin(), group.end(), t) != group.end(); });
+                [&](HWND t) { return std::find(group.begin(), group.end(), t) != group.end(); });
   const bool topmost = in_topmost_band(s, *w);
   size_t band_start = 0, band_end = s.top_levels.size();
   for (size_t i = 0; i < s.top_levels.size(); ++i) {
@@ -52,13 +52,13 @@ void restack(State& s, uint16_t handle, bool to_top) {
     s.cursor_check_pending = true;
     // Only where a moved window and another visible one overlap and swapped order does the screen
     // change.
-    auto position = [](const std::vector<uint16_t>& list, uint16_t h) {
+    auto position = [](const std::vector<HWND>& list, HWND h) {
       return std::find(list.begin(), list.end(), h) - list.begin();
     };
-    for (uint16_t g : ordered) {
+    for (HWND g : ordered) {
       Window* gw = find_window(s, g);
       if (!gw || !(gw->style & WS_VISIBLE)) continue;
-      for (uint16_t o : s.top_levels) {
+      for (HWND o : s.top_levels) {
         Window* ow = find_window(s, o);
         if (!ow || o == g || !(ow->style & WS_VISIBLE)) continue;
         const bool was_above = position(before, g) > position(before, o);
@@ -75,17 +75,17 @@ void restack(State& s, uint16_t handle, bool to_top) {
   }
 }
 
-bool can_take_activation(State& s, uint16_t handle, uint16_t leaving) {
+bool can_take_activation(State& s, HWND handle, HWND leaving) {
   Window* w = find_window(s, handle);
   return w && handle != leaving && !w->destroying && !is_child(*w) && (w->style & WS_VISIBLE) &&
          !(w->style & WS_DISABLED);
 }
 
-void send_to_top_levels(State& s, uint16_t first, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::vector<uint16_t> order{first};
+void send_to_top_levels(State& s, HWND first, UINT message, WPARAM wParam, LPARAM lParam) {
+  std::vector<HWND> order{first};
   for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it)
     if (*it != first) order.push_back(*it);
-  for (uint16_t t : order)
+  for (HWND t : order)
     if (find_window(s, t)) send(s, t, message, wParam, lParam);
 }
 
@@ -100,21 +100,21 @@ bool in_topmost_band(State& s, const Window& w) {
   return false;
 }
 
-void bring_to_top(State& s, uint16_t window) {
+void bring_to_top(State& s, HWND window) {
   restack(s, window, true);
 }
-void send_to_bottom(State& s, uint16_t window) {
+void send_to_bottom(State& s, HWND window) {
   restack(s, window, false);
 }
 
-bool activate_window(State& s, uint16_t window, WORD how, bool force) {
-  const uint16_t old = s.active;
+bool activate_window(State& s, HWND window, WORD how, bool force) {
+  const HWND old = s.active;
   if (window == old) return true;
   if (window && !find_window(s, window)) return false;
   if (old && find_window(s, old)) {
     // A window that answers WM_NCACTIVATE(FALSE) with 0 stays active.
     if (!send(s, old, WM_NCACTIVATE, FALSE, 0) && !force) return false;
-    if (find_window(s, old)) send(s, old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(window, 0));
+    if (find_window(s, old)) send(s, old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(window.value, 0));
   }
   s.active = window;
   s.windows_changed = true;
@@ -137,22 +137,22 @@ bool activate_window(State& s, uint16_t window, WORD how, bool force) {
   bring_to_top(s, window);
   send(s, window, WM_NCACTIVATE, TRUE, 0);
   if (s.active != window || !find_window(s, window)) return false;
-  send(s, window, WM_ACTIVATE, how, MAKELPARAM(old, 0));
+  send(s, window, WM_ACTIVATE, how, MAKELPARAM(old.value, 0));
   // The focus does not stay in a window that is no longer active.
   if (s.active == window && s.focus && !is_within(s, s.focus, window)) set_focus(s, 0);
   return true;
 }
 
-void activate_another(State& s, uint16_t leaving) {
+void activate_another(State& s, HWND leaving) {
   Window* w = find_window(s, leaving);
-  uint16_t next = 0;
+  HWND next;
   if (w && w->owner && can_take_activation(s, w->owner, leaving)) next = w->owner;
   for (auto it = s.top_levels.rbegin(); !next && it != s.top_levels.rend(); ++it)
     if (can_take_activation(s, *it, leaving)) next = *it;
   activate_window(s, next, WA_ACTIVE, true);
 }
 
-uint16_t enabled_popup_of(State& s, uint16_t window) {
+HWND enabled_popup_of(State& s, HWND window) {
   for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it) {
     Window* t = find_window(s, *it);
     if (!t || t->handle == window || !(t->style & WS_VISIBLE) || (t->style & WS_DISABLED)) continue;
@@ -163,39 +163,42 @@ uint16_t enabled_popup_of(State& s, uint16_t window) {
   return 0;
 }
 
-HWND set_focus(State& s, uint16_t window) {
-  const uint16_t old = s.focus;
+HWND set_focus(State& s, HWND window) {
+  const HWND old = s.focus;
   if (!window) {
     if (old) {
       s.focus = 0;
       send(s, old, WM_KILLFOCUS, 0, 0);
     }
-    return HWND(old);
+    return old;
   }
   Window* w = find_window(s, window);
   if (!w) return HWND();
   Window* top = top_level_of(s, *w);
   if (s.active != top->handle && !activate_window(s, top->handle, WA_ACTIVE)) return HWND();
-  if (!(w = find_window(s, window))) return HWND(old);
-  if (s.focus == window) return HWND(old);
-  const uint16_t previous = s.focus;
+  if (!(w = find_window(s, window))) return old;
+  if (s.focus == window) return old;
+  const HWND previous = s.focus;
   s.focus = window;
-  if (previous) send(s, previous, WM_KILLFOCUS, window, 0);
-  if (!(w = find_window(s, window)) || s.focus != window) return HWND(old);
-  s.platform.trace.event("focus").num("window", window).text("class", w->window_class->name).num("id", w->id);
-  send(s, window, WM_SETFOCUS, previous, 0);
-  return HWND(old);
+  if (previous) send(s, previous, WM_KILLFOCUS, window.value, 0);
+  if (!(w = find_window(s, window)) || s.focus != window) return old;
+  s.platform.trace.event("focus")
+      .num("window", window.value)
+      .text("class", w->window_class->name)
+      .num("id", w->id);
+  send(s, window, WM_SETFOCUS, previous.value, 0);
+  return old;
 }
 
 void application_deactivated(State& s) {
-  uint16_t was = s.active;
+  HWND was = s.active;
   if (!was) return;
   if (activate_window(s, 0, WA_INACTIVE)) s.inactive_app_window = was;
 }
 
 void application_activated(State& s) {
   if (s.active) return;
-  uint16_t again = s.inactive_app_window;
+  HWND again = s.inactive_app_window;
   s.inactive_app_window = 0;
   if (!can_take_activation(s, again, 0)) {
     again = 0;
@@ -214,12 +217,12 @@ using namespace platform::user;
 HWND WINAPI SetFocus(HWND window) {
   State& s = state();
   if (window && !find_window(s, window)) return HWND();
-  return set_focus(s, window.value);
+  return set_focus(s, window);
 }
 
 // The window with the keyboard focus, or 0.
 HWND WINAPI GetFocus(void) {
-  return HWND(state().focus);
+  return state().focus;
 }
 
 // Activates a top-level window; returns the window that was active, or 0 when the active window
@@ -228,14 +231,14 @@ HWND WINAPI SetActiveWindow(HWND window) {
   State& s = state();
   Window* w = find_window(s, window);
   if (!w || is_child(*w)) return HWND();
-  uint16_t old = s.active;
-  if (!activate_window(s, window.value, WA_ACTIVE)) return HWND();
-  return HWND(old);
+  HWND old = s.active;
+  if (!activate_window(s, window, WA_ACTIVE)) return HWND();
+  return old;
 }
 
 // The active top-level window, or 0.
 HWND WINAPI GetActiveWindow(void) {
-  return HWND(state().active);
+  return state().active;
 }
 
 // Activates a top-level window and brings it to the front, as SetActiveWindow does here.
@@ -243,15 +246,15 @@ BOOL WINAPI SetForegroundWindow(HWND window) {
   State& s = state();
   Window* w = find_window(s, window);
   if (!w || is_child(*w)) return FALSE;
-  return activate_window(s, window.value, WA_ACTIVE) ? TRUE : FALSE;
+  return activate_window(s, window, WA_ACTIVE) ? TRUE : FALSE;
 }
 
 // Sends every mouse message to this window until ReleaseCapture; returns the previous capture.
 HWND WINAPI SetCapture(HWND window) {
   State& s = state();
-  uint16_t old = s.capture;
-  if (find_window(s, window)) s.capture = window.value;
-  return HWND(old);
+  HWND old = s.capture;
+  if (find_window(s, window)) s.capture = window;
+  return old;
 }
 
 // Ends the mouse capture.
@@ -261,5 +264,5 @@ void WINAPI ReleaseCapture(void) {
 
 // The window that has the mouse capture, or 0.
 HWND WINAPI GetCapture(void) {
-  return HWND(state().capture);
+  return state().capture;
 }

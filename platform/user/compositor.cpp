@@ -22,11 +22,11 @@ constexpr size_t kMaxDirty = 16;
 void sync_windows(State& s) {
   std::vector<backend::TopLevel> list;
   Size screen = s.platform.backend.display->screen_size();
-  for (uint16_t h : s.top_levels) {
+  for (HWND h : s.top_levels) {
     Window* w = find_window(s, h);
     if (!w) continue;
     backend::TopLevel t;
-    t.id = h;
+    t.id = h.value;
     t.rect = w->rect;
     t.title = w->text;
     const bool covers = w->rect.left <= 0 && w->rect.top <= 0 && w->rect.right >= screen.width &&
@@ -39,7 +39,7 @@ void sync_windows(State& s) {
       t.kind = backend::TopLevelKind::Popup;
     t.visible = (w->style & WS_VISIBLE) != 0;
     t.active = s.active == h;
-    t.owner = w->owner;
+    t.owner = w->owner.value;
     list.push_back(std::move(t));
   }
   s.platform.backend.display->sync_windows(list);
@@ -51,7 +51,7 @@ void sync_windows(State& s) {
 // through the input queue, like any movement.
 void check_cursor(State& s) {
   if (!s.capture) {
-    const uint16_t under = window_at(s, s.cursor_pos);
+    const HWND under = window_at(s, s.cursor_pos);
     if (under != s.pointer_window) {
       s.pointer_window = under;
       const bool move_queued = std::any_of(s.input.begin(), s.input.end(), [](const QueuedInput& q) {
@@ -68,11 +68,11 @@ void check_cursor(State& s) {
       return;
     }
   }
-  uint16_t h = s.capture ? s.capture : window_at(s, s.cursor_pos);
+  HWND h = s.capture ? s.capture : window_at(s, s.cursor_pos);
   Window* w = find_window(s, h);
   if (!w || !really_enabled(s, *w)) return;
   int hit = s.capture ? HTCLIENT : hit_test(s, *w, s.cursor_pos);
-  send(s, h, WM_SETCURSOR, h, MAKELPARAM(hit, WM_MOUSEMOVE));
+  send(s, h, WM_SETCURSOR, h.value, MAKELPARAM(hit, WM_MOUSEMOVE));
 }
 
 // The holder's surface views `screen`.
@@ -199,7 +199,7 @@ void place_surface(State& s, Window& w) {
 void expose_screen_window(State& s, const Window& leaving, const Rect& screen_area) {
   Window* holder = find_window(s, s.screen_window);
   if (!holder || holder == &leaving || !(holder->style & WS_VISIBLE)) return;
-  const auto at = [&](uint16_t h) { return std::find(s.top_levels.begin(), s.top_levels.end(), h); };
+  const auto at = [&](HWND h) { return std::find(s.top_levels.begin(), s.top_levels.end(), h); };
   if (at(leaving.handle) < at(holder->handle)) return;  // it lay under the full-screen window
   expose_window(s, *holder, screen_area);
 }

@@ -9,7 +9,7 @@ DWORD control_style(HWND w) {
 }
 
 ControlData& control_data(HWND w, ControlKind kind) {
-  std::unique_ptr<ControlData>& c = dialog_state().controls[w.value];
+  std::unique_ptr<ControlData>& c = dialog_state().controls[w];
   if (!c || c->kind != kind) {
     switch (kind) {
       case ControlKind::Button:
@@ -41,7 +41,7 @@ LRESULT control_default_proc(HWND w, UINT message, WPARAM wParam, LPARAM lParam,
       control_data(w, cls.kind);
       return 0;
     case WM_NCDESTROY:
-      dialog_state().controls.erase(w.value);
+      dialog_state().controls.erase(w);
       return DefWindowProc(w, message, wParam, lParam);
     case WM_PAINT: {
       PAINTSTRUCT ps{};

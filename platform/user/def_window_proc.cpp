@@ -19,14 +19,14 @@ bool close_allowed(State& s, const Window& w) {
 
 // SC_NEXTWINDOW / SC_PREVWINDOW: the next visible, enabled top-level window below (or the bottom
 // one above) becomes active.
-void switch_window(State& s, uint16_t from, bool next) {
-  std::vector<uint16_t> order;
+void switch_window(State& s, HWND from, bool next) {
+  std::vector<HWND> order;
   for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it) {
     Window* w = find_window(s, *it);
     if (w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) order.push_back(*it);
   }
   if (order.size() < 2) return;
-  uint16_t pick = next ? order[1] : order.back();
+  HWND pick = next ? order[1] : order.back();
   if (next) send_to_bottom(s, from);
   activate_window(s, pick, WA_ACTIVE);
 }
@@ -82,7 +82,7 @@ void drag_window(State& s, HWND window, Point start) {
       PostQuitMessage(m.wParam);
       break;
     }
-    if (!(w = find_window(s, window)) || s.capture != window.value) break;
+    if (!(w = find_window(s, window)) || s.capture != window) break;
     if (m.message == WM_LBUTTONUP || m.message == WM_LBUTTONDOWN) break;
     if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
       set_window_rect(s, *w, from);
@@ -96,7 +96,7 @@ void drag_window(State& s, HWND window, Point start) {
     TranslateMessage(&m);
     DispatchMessage(&m);
   }
-  if (s.capture == window.value) ReleaseCapture();
+  if (s.capture == window) ReleaseCapture();
 }
 
 LRESULT erase_background(State& s, Window& w, WPARAM wParam) {
@@ -191,7 +191,7 @@ LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return MA_ACTIVATE;
     }
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) set_focus(s, window.value);
+      if (LOWORD(wParam) != WA_INACTIVE) set_focus(s, window);
       return 0;
     case WM_CTLCOLOR: {
       HDC dc(wParam);
@@ -200,7 +200,7 @@ LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return static_cast<LRESULT>(HGDIOBJ(GetStockObject(WHITE_BRUSH)).value);
     }
     case WM_CANCELMODE:
-      if (s.capture == window.value) s.capture = 0;
+      if (s.capture == window) s.capture = 0;
       return 0;
     default:
       return 0;

@@ -18,13 +18,13 @@ DialogState& dialog_state() {
 
 DialogData* find_dialog(HWND dialog) {
   auto& m = dialog_state().dialogs;
-  auto it = m.find(dialog.value);
+  auto it = m.find(dialog);
   return (it == m.end() || !IsWindow(dialog)) ? nullptr : &it->second;
 }
 
 ControlData* find_control(HWND control) {
   auto& m = dialog_state().controls;
-  auto it = m.find(control.value);
+  auto it = m.find(control);
   return it == m.end() ? nullptr : it->second.get();
 }
 
@@ -124,7 +124,7 @@ HWND create_dialog(const DialogLayout& layout, HINSTANCE instance, HWND owner, D
     if (layout.owns_font) DeleteObject(layout.font);
     return HWND();
   }
-  DialogData& d = dialog_state().dialogs[dialog.value];
+  DialogData& d = dialog_state().dialogs[dialog];
   d = DialogData{};
   d.proc = proc;
   d.instance = instance;

@@ -192,10 +192,10 @@ using namespace platform::user;
 LRESULT WINAPI DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) {
     auto& dialogs = dialog_state().dialogs;
-    auto it = dialogs.find(dialog.value);
+    auto it = dialogs.find(dialog);
     if (it != dialogs.end()) {
       if (it->second.proc) it->second.proc(dialog, message, wParam, lParam);
-      it = dialogs.find(dialog.value);
+      it = dialogs.find(dialog);
       if (it != dialogs.end()) {
         HFONT font = it->second.owns_font ? it->second.font : HFONT();
         dialogs.erase(it);

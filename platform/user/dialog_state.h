@@ -94,7 +94,7 @@ struct HelpLine {
 // whole line at a time, so the top line is always whole, and a line that does not fit whole above
 // the bottom edge is not drawn.
 struct HelpWindowData {
-  uint16_t window = 0;
+  HWND window;
   std::string file;  // as the caller named it
   std::string caption;
   HelpTopic topic;
@@ -108,11 +108,16 @@ struct HelpWindowData {
   HFONT body_font;
 };
 
+// Orders windows by their handle's number, for the maps below.
+struct HandleOrder {
+  bool operator()(HWND a, HWND b) const { return a.value < b.value; }
+};
+
 struct DialogState {
   bool classes_registered = false;
-  std::map<uint16_t, DialogData> dialogs;
-  std::map<uint16_t, std::unique_ptr<ControlData>> controls;
-  std::map<uint16_t, MessageBoxData> message_boxes;
+  std::map<HWND, DialogData, HandleOrder> dialogs;
+  std::map<HWND, std::unique_ptr<ControlData>, HandleOrder> controls;
+  std::map<HWND, MessageBoxData, HandleOrder> message_boxes;
   std::optional<MessageBoxData> pending_message_box;  // taken by the box's WM_INITDIALOG
   std::vector<ModalLoop> loops;
   HelpWindowData help;

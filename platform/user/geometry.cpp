@@ -4,12 +4,9 @@
 
 namespace platform::user {
 
-Window* find_window(State& s, uint16_t handle) {
-  Window* w = s.windows.get(handle);
-  return (w && handle != s.desktop) ? w : nullptr;
-}
 Window* find_window(State& s, HWND window) {
-  return find_window(s, window.value);
+  Window* w = s.windows.get(window.value);
+  return (w && window != s.desktop) ? w : nullptr;
 }
 
 Window* top_level_of(State& s, Window& w) {
@@ -42,7 +39,7 @@ bool really_enabled(State& s, const Window& w) {
   return true;
 }
 
-bool is_within(State& s, uint16_t w, uint16_t ancestor) {
+bool is_within(State& s, HWND w, HWND ancestor) {
   if (!ancestor) return false;
   for (int depth = 0; w && depth < 256; ++depth) {
     if (w == ancestor) return true;
@@ -124,21 +121,21 @@ Rect window_clip_on_surface(State& s, const Window& w) {
 
 namespace {
 
-uint16_t child_at(State& s, const Window& parent, Point screen);
+HWND child_at(State& s, const Window& parent, Point screen);
 
 // The window under `screen`, which lies within `w`: the deepest visible, enabled child when the point
 // is in `w`'s client area and on one, else `w` itself.
-uint16_t deepest_at(State& s, const Window& w, Point screen) {
+HWND deepest_at(State& s, const Window& w, Point screen) {
   Point client = client_origin_on_screen(s, w);
   Rect client_rect = client_in_window(w);
   Rect on_screen{client.x, client.y, client.x + client_rect.width(), client.y + client_rect.height()};
   if (on_screen.contains(screen))
-    if (uint16_t c = child_at(s, w, screen)) return c;
+    if (HWND c = child_at(s, w, screen)) return c;
   return w.handle;
 }
 
-uint16_t child_at(State& s, const Window& parent, Point screen) {
-  for (uint16_t h : parent.children) {
+HWND child_at(State& s, const Window& parent, Point screen) {
+  for (HWND h : parent.children) {
     Window* c = find_window(s, h);
     if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
     if (window_rect_on_screen(s, *c).contains(screen)) return deepest_at(s, *c, screen);
@@ -148,7 +145,7 @@ uint16_t child_at(State& s, const Window& parent, Point screen) {
 
 }  // namespace
 
-uint16_t window_at(State& s, Point screen) {
+HWND window_at(State& s, Point screen) {
   for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it) {
     Window* w = find_window(s, *it);
     if (w && (w->style & WS_VISIBLE) && w->rect.contains(screen)) return deepest_at(s, *w, screen);

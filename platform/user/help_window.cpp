@@ -266,7 +266,7 @@ void thumb_dragged(HWND w, int y) {
 
 LRESULT CALLBACK help_window_proc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   HelpWindowData& h = help();
-  const bool ours = h.window == w.value;
+  const bool ours = h.window == w;
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT ps{};
@@ -328,7 +328,7 @@ LRESULT CALLBACK help_window_proc(HWND w, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_DESTROY:
       if (ours) {
-        h.window = 0;
+        h.window = HWND();
         h.drag_offset = -1;
         release_fonts(h);
         current().trace.event("help-closed");
@@ -350,7 +350,7 @@ using namespace platform::user;
 BOOL WINAPI WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
   HelpWindowData& h = help();
   if (command == HELP_QUIT) {
-    if (h.window) DestroyWindow(HWND(h.window));
+    if (h.window) DestroyWindow(h.window);
     return TRUE;
   }
   if (command != HELP_CONTEXT && command != HELP_INDEX) return FALSE;
@@ -368,11 +368,11 @@ BOOL WINAPI WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
   h.drag_offset = -1;
   if (!h.title_font) h.title_font = make_font(16, FW_BOLD);
   if (!h.body_font) h.body_font = make_font(13, FW_NORMAL);
-  if (h.window && IsWindow(HWND(h.window))) {
-    SetWindowText(HWND(h.window), h.caption.c_str());
-    lay_out(HWND(h.window));
-    InvalidateRect(HWND(h.window), nullptr, TRUE);
-    SetActiveWindow(HWND(h.window));
+  if (h.window && IsWindow(h.window)) {
+    SetWindowText(h.window, h.caption.c_str());
+    lay_out(h.window);
+    InvalidateRect(h.window, nullptr, TRUE);
+    SetActiveWindow(h.window);
   } else {
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int width = std::min(kWidth, sw), height = std::min(kHeight, sh);
@@ -383,7 +383,7 @@ BOOL WINAPI WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
       release_fonts(h);
       return FALSE;
     }
-    h.window = w.value;
+    h.window = w;
     lay_out(w);
     ShowWindow(w, SW_SHOWNORMAL);
   }

@@ -23,14 +23,14 @@ bool down(const uint8_t* keys, int vk) {
 struct Built {
   bool drop = false;
   MSG msg{};
-  uint16_t target = 0;
+  HWND target;
   int hit = HTCLIENT;
   bool mouse = false;
   bool press = false;
   bool double_click = false;
-  uint16_t activate_instead = 0;  // a press on a disabled window activates its enabled popup
-  uint16_t refused_by = 0;        // the disabled window under the pointer: it gets WM_SETCURSOR only
-  uint16_t under = 0;             // the window under the pointer, capture or not
+  HWND activate_instead;  // a press on a disabled window activates its enabled popup
+  HWND refused_by;        // the disabled window under the pointer: it gets WM_SETCURSOR only
+  HWND under;             // the window under the pointer, capture or not
 };
 
 // The virtual key of each button and its client message WM_xBUTTONDOWN (up is +1, double click +2).
@@ -96,13 +96,13 @@ void build_key(State& s, const QueuedInput& q, Built& b) {
       b.drop = true;
       return;
     }
-    b.msg.hwnd = HWND(s.active);
+    b.msg.hwnd = s.active;
     b.msg.message = WM_SYSCOMMAND;
     b.msg.wParam = ctrl ? SC_TASKLIST : (shift ? SC_PREVWINDOW : SC_NEXTWINDOW);
     b.target = s.active;
     return;
   }
-  uint16_t target = s.focus ? s.focus : s.active;
+  HWND target = s.focus ? s.focus : s.active;
   Window* w = find_window(s, target);
   if (!w || !really_enabled(s, *w) || !really_enabled(s, *top_level_of(s, *w))) {
     b.drop = true;
@@ -110,7 +110,7 @@ void build_key(State& s, const QueuedInput& q, Built& b) {
   }
   const bool sys = !s.focus || e.vk == VK_F10 || (alt && !ctrl);
   b.target = target;
-  b.msg.hwnd = HWND(target);
+  b.msg.hwnd = target;
   b.msg.message = is_down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   b.msg.wParam = e.vk;
   uint32_t lp = 1;                                     // repeat count
@@ -122,7 +122,7 @@ void build_key(State& s, const QueuedInput& q, Built& b) {
 
 // The wheel goes to the focus window, or the active one, if it is enabled.
 void build_wheel(State& s, const QueuedInput& q, Built& b) {
-  uint16_t target = s.focus ? s.focus : s.active;
+  HWND target = s.focus ? s.focus : s.active;
   Window* w = find_window(s, target);
   if (!w || !really_enabled(s, *w) || !really_enabled(s, *top_level_of(s, *w))) {
     b.drop = true;
@@ -130,7 +130,7 @@ void build_wheel(State& s, const QueuedInput& q, Built& b) {
   }
   const int distance = std::clamp(q.event.wheel, -(0x7FFF / kWheelDelta), 0x7FFF / kWheelDelta) * kWheelDelta;
   b.target = target;
-  b.msg.hwnd = HWND(target);
+  b.msg.hwnd = target;
   b.msg.message = WM_MOUSEWHEEL;
   b.msg.wParam = static_cast<WPARAM>(static_cast<int16_t>(distance));
   b.msg.lParam = MAKELPARAM(q.pos.x, q.pos.y);
@@ -144,7 +144,7 @@ void build_mouse(State& s, const QueuedInput& q, Built& b) {
   b.msg.time = q.time;
   b.msg.pt = {static_cast<int16_t>(q.pos.x), static_cast<int16_t>(q.pos.y)};
   b.under = window_at(s, q.pos);
-  uint16_t h = s.capture;
+  HWND h = s.capture;
   if (h && !find_window(s, h)) h = 0;
   if (!h) h = b.under;
   Window* w = find_window(s, h);
@@ -166,7 +166,7 @@ void build_mouse(State& s, const QueuedInput& q, Built& b) {
     return;
   }
   b.target = h;
-  b.msg.hwnd = HWND(h);
+  b.msg.hwnd = h;
   uint8_t after[256];
   std::copy(std::begin(s.keys), std::end(s.keys), after);
   apply(after, e);
@@ -219,13 +219,13 @@ Built build(State& s, const QueuedInput& q) {
       build_wheel(s, q, b);
       break;
     case backend::EventKind::CloseWindow: {
-      Window* w = find_window(s, q.event.window);
+      Window* w = find_window(s, HWND(q.event.window));
       if (!w || !really_enabled(s, *w)) {
         b.drop = true;
         break;
       }
       b.target = w->handle;
-      b.msg.hwnd = HWND(w->handle);
+      b.msg.hwnd = w->handle;
       b.msg.message = WM_SYSCOMMAND;
       b.msg.wParam = SC_CLOSE;
       b.msg.time = q.time;
@@ -307,7 +307,7 @@ void pump_backend(State& s) {
   for (int n = 0; n < 4096 && s.platform.backend.input->poll_event(e); ++n) handle_event(s, e);
 }
 
-bool take_input(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool remove) {
+bool take_input(State& s, MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
   while (!s.input.empty()) {
     QueuedInput q = s.input.front();
     Built b = build(s, q);
@@ -315,7 +315,8 @@ bool take_input(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool
       s.input.pop_front();
       apply(s.keys, q.event);
       if (b.mouse) s.pointer_window = b.under;
-      if (b.refused_by) send(s, b.refused_by, WM_SETCURSOR, b.refused_by, MAKELPARAM(HTERROR, b.msg.message));
+      if (b.refused_by)
+        send(s, b.refused_by, WM_SETCURSOR, b.refused_by.value, MAKELPARAM(HTERROR, b.msg.message));
       if (b.activate_instead) activate_window(s, b.activate_instead, WA_CLICKACTIVE);
       continue;
     }
@@ -344,13 +345,13 @@ bool take_input(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool
       Window* w = find_window(s, b.target);
       Window* top = w ? top_level_of(s, *w) : nullptr;
       if (top && s.active != top->handle) {
-        LRESULT r = send(s, b.target, WM_MOUSEACTIVATE, top->handle, MAKELPARAM(b.hit, b.msg.message));
+        LRESULT r = send(s, b.target, WM_MOUSEACTIVATE, top->handle.value, MAKELPARAM(b.hit, b.msg.message));
         if (r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT) activate_window(s, top->handle, WA_CLICKACTIVE);
         eaten = r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT;
       }
     }
     if (b.mouse && !s.capture && find_window(s, b.target))
-      send(s, b.target, WM_SETCURSOR, b.target, MAKELPARAM(b.hit, b.msg.message));
+      send(s, b.target, WM_SETCURSOR, b.target.value, MAKELPARAM(b.hit, b.msg.message));
     if (eaten || !find_window(s, b.target)) continue;
     *msg = b.msg;
     return true;

@@ -69,13 +69,13 @@ BOOL CALLBACK message_box_proc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
       size_t def = (data.style & 0x0F00) >> 8;
       if (def >= data.buttons.size()) def = 0;
       int def_id = data.buttons.empty() ? IDOK : data.buttons[def];
-      s.message_boxes[box.value] = std::move(data);
+      s.message_boxes[box] = std::move(data);
       SendMessage(box, DM_SETDEFID, static_cast<WPARAM>(def_id), 0);
       if (HWND b = GetDlgItem(box, def_id)) SetFocus(b);
       return FALSE;  // the focus is set
     }
     case WM_COMMAND: {
-      auto it = s.message_boxes.find(box.value);
+      auto it = s.message_boxes.find(box);
       if (it == s.message_boxes.end()) return FALSE;
       const std::vector<int>& buttons = it->second.buttons;
       int id = static_cast<int16_t>(wParam);
@@ -88,7 +88,7 @@ BOOL CALLBACK message_box_proc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
       return TRUE;
     }
     case WM_NCDESTROY:
-      s.message_boxes.erase(box.value);
+      s.message_boxes.erase(box);
       return FALSE;
     default:
       return FALSE;

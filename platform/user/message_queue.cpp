@@ -14,15 +14,15 @@ namespace {
 // What GetMessage passes to the backend when no timer runs: the furthest deadline there is.
 constexpr uint32_t kNoDeadline = 0xFFFFFFFFu;
 
-bool matches(State& s, const MSG& m, uint16_t filter, UINT first, UINT last) {
+bool matches(State& s, const MSG& m, HWND filter, UINT first, UINT last) {
   if (!message_in_range(m.message, first, last)) return false;
-  return !filter || is_within(s, m.hwnd.value, filter);
+  return !filter || is_within(s, m.hwnd, filter);
 }
 
 // `pump`: take the backend's pending events first. The look after GetMessage's idle moment does not:
 // the wait that follows takes them, so the backend is not asked to let the screen be drawn into
 // (and to wait for the presentation just sent) between the present and the wait.
-bool next_message(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool remove, bool pump = true) {
+bool next_message(State& s, MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool pump = true) {
   if (pump) pump_backend(s);
   for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
     if (!matches(s, *it, filter, first, last)) continue;
@@ -40,9 +40,9 @@ bool next_message(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bo
   }
   if (take_input(s, msg, filter, first, last, remove)) return true;
   if (message_in_range(WM_PAINT, first, last)) {
-    if (uint16_t h = window_to_paint(s, filter)) {
+    if (HWND h = window_to_paint(s, filter)) {
       *msg = {};
-      msg->hwnd = HWND(h);
+      msg->hwnd = h;
       msg->message = WM_PAINT;
       msg->time = s.platform.backend.input->now();
       msg->pt = {static_cast<int16_t>(s.cursor_pos.x), static_cast<int16_t>(s.cursor_pos.y)};
@@ -58,11 +58,11 @@ void remember(State& s, const MSG& msg) {
 
 }  // namespace
 
-LRESULT send(State& s, uint16_t window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT send(State& s, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = find_window(s, window);
   if (!w || !w->proc) return 0;
   WNDPROC proc = w->proc;
-  return proc(HWND(window), message, wParam, lParam);
+  return proc(window, message, wParam, lParam);
 }
 
 }  // namespace platform::user
@@ -79,13 +79,13 @@ BOOL WINAPI GetMessage(LPMSG msg, HWND window, UINT first, UINT last) {
   if (!msg) msg = &local;
   if (window && !find_window(s, window)) return -1;
   for (;;) {
-    if (next_message(s, msg, window.value, first, last, true)) {
+    if (next_message(s, msg, window, first, last, true)) {
       remember(s, *msg);
       return msg->message == WM_QUIT ? FALSE : TRUE;
     }
     idle(s);
     MSG probe;
-    if (next_message(s, &probe, window.value, first, last, false, false)) continue;
+    if (next_message(s, &probe, window, first, last, false, false)) continue;
     std::optional<uint32_t> due = next_timer_due(s);
     backend::Event e;
     if (s.platform.backend.input->wait_event(due ? *due : kNoDeadline, e)) handle_event(s, e);
@@ -101,7 +101,7 @@ BOOL WINAPI PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT flag
   if (!msg) msg = &local;
   const bool remove = (flags & PM_REMOVE) != 0;
   for (int pass = 0; pass < 2; ++pass) {
-    if (next_message(s, msg, window.value, first, last, remove)) {
+    if (next_message(s, msg, window, first, last, remove)) {
       if (remove) remember(s, *msg);
       return TRUE;
     }
@@ -118,13 +118,13 @@ LRESULT WINAPI DispatchMessage(const MSG FAR* msg) {
   if (msg->message == WM_TIMER && dispatch_timer(s, *msg)) return 0;
   Window* w = find_window(s, msg->hwnd);
   if (!w) return 0;
-  if (msg->message != WM_PAINT) return send(s, msg->hwnd.value, msg->message, msg->wParam, msg->lParam);
+  if (msg->message != WM_PAINT) return send(s, msg->hwnd, msg->message, msg->wParam, msg->lParam);
   w->paint_began = false;
-  LRESULT r = send(s, msg->hwnd.value, WM_PAINT, msg->wParam, msg->lParam);
+  LRESULT r = send(s, msg->hwnd, WM_PAINT, msg->wParam, msg->lParam);
   if ((w = find_window(s, msg->hwnd)) && !w->paint_began) {
     if (w->nc_pending) {
       w->nc_pending = false;
-      send(s, msg->hwnd.value, WM_NCPAINT, 1, 0);
+      send(s, msg->hwnd, WM_NCPAINT, 1, 0);
     }
     if ((w = find_window(s, msg->hwnd))) {
       w->update = {};
@@ -136,7 +136,7 @@ LRESULT WINAPI DispatchMessage(const MSG FAR* msg) {
 
 // Calls the window procedure at once and returns its result (one task: no queue involved).
 LRESULT WINAPI SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return send(state(), window.value, message, wParam, lParam);
+  return send(state(), window, message, wParam, lParam);
 }
 
 // Puts a message at the end of the queue; FALSE for a window that does not exist. Window 0 posts a

@@ -36,13 +36,13 @@ void dc_geometry(State& s, Window& w, const WindowDc& d, Point& origin, Rect& cl
   if (d.kind == DcKind::Paint) clip = clip.intersect(d.paint_clip.offset(origin.x, origin.y));
 }
 
-uint16_t find_paint(State& s, uint16_t handle, uint16_t filter, bool inside_filter) {
+HWND find_paint(State& s, HWND handle, HWND filter, bool inside_filter) {
   Window* w = find_window(s, handle);
   if (!w || !(w->style & WS_VISIBLE)) return 0;
   inside_filter = inside_filter || !filter || handle == filter;
   if (inside_filter && needs_paint(*w)) return handle;
   for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
-    if (uint16_t found = find_paint(s, *it, filter, inside_filter)) return found;
+    if (HWND found = find_paint(s, *it, filter, inside_filter)) return found;
   return 0;
 }
 
@@ -56,7 +56,7 @@ void invalidate(State& s, Window& w, const Rect* area, bool erase) {
   w.update = w.update.unite(a);
   if (erase) w.erase_pending = true;
   // Without clipping of children, the parent paints over them: they paint again after it.
-  for (uint16_t h : w.children) {
+  for (HWND h : w.children) {
     Window* c = find_window(s, h);
     if (!c || !(c->style & WS_VISIBLE)) continue;
     Rect hit = c->rect.intersect(a);
@@ -78,9 +78,9 @@ bool needs_paint(const Window& w) {
   return !w.update.empty() || w.nc_pending;
 }
 
-uint16_t window_to_paint(State& s, uint16_t filter) {
+HWND window_to_paint(State& s, HWND filter) {
   for (auto it = s.top_levels.rbegin(); it != s.top_levels.rend(); ++it)
-    if (uint16_t found = find_paint(s, *it, filter, false)) return found;
+    if (HWND found = find_paint(s, *it, filter, false)) return found;
   return 0;
 }
 
@@ -93,11 +93,11 @@ void retarget_dcs(State& s, Window& w) {
     dc_geometry(s, w, d, origin, clip);
     gdi::retarget_surface_dc(d.dc, surface, origin, clip);
   }
-  for (uint16_t h : w.children)
+  for (HWND h : w.children)
     if (Window* c = find_window(s, h)) retarget_dcs(s, *c);
 }
 
-void release_dcs_of(State& s, uint16_t window) {
+void release_dcs_of(State& s, HWND window) {
   std::erase_if(s.dcs, [&](const WindowDc& d) {
     if (d.window != window) return false;
     gdi::release_surface_dc(d.dc);
@@ -194,11 +194,11 @@ void WINAPI UpdateWindow(HWND window) {
   State& s = state();
   Window* w = find_window(s, window);
   if (!w || !really_visible(s, *w)) return;
-  std::vector<uint16_t> order{window.value};
+  std::vector<HWND> order{window};
   for (size_t i = 0; i < order.size(); ++i)
     if (Window* c = find_window(s, order[i]))
       for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) order.push_back(*it);
-  for (uint16_t h : order) {
+  for (HWND h : order) {
     Window* c = find_window(s, h);
     if (!c || !needs_paint(*c)) continue;
     c->paint_began = false;
@@ -222,7 +222,7 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
   w->paint_began = true;
   if (w->nc_pending) {
     w->nc_pending = false;
-    send(s, window.value, WM_NCPAINT, 1, 0);
+    send(s, window, WM_NCPAINT, 1, 0);
     if (!(w = find_window(s, window))) return HDC();
   }
   Rect update = w->update;
@@ -233,7 +233,7 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
   paint->hdc = dc;
   paint->rcPaint = {static_cast<int16_t>(update.left), static_cast<int16_t>(update.top),
                     static_cast<int16_t>(update.right), static_cast<int16_t>(update.bottom)};
-  if (erase && dc) paint->fErase = send(s, window.value, WM_ERASEBKGND, dc.value, 0) ? FALSE : TRUE;
+  if (erase && dc) paint->fErase = send(s, window, WM_ERASEBKGND, dc.value, 0) ? FALSE : TRUE;
   return dc;
 }
 
@@ -257,7 +257,7 @@ HDC WINAPI GetDC(HWND window) {
   if (!w) return HDC();
   if (w->window_class->style & CS_OWNDC)
     for (const WindowDc& d : s.dcs)
-      if (d.window == window.value && d.kind == DcKind::Client) return d.dc;
+      if (d.window == window && d.kind == DcKind::Client) return d.dc;
   return make_window_dc(s, *w, DcKind::Client, {});
 }
 
@@ -265,7 +265,7 @@ HDC WINAPI GetDC(HWND window) {
 int WINAPI ReleaseDC(HWND window, HDC dc) {
   State& s = state();
   for (const WindowDc& d : s.dcs) {
-    if (d.dc != dc || d.window != window.value || d.kind != DcKind::Client) continue;
+    if (d.dc != dc || d.window != window || d.kind != DcKind::Client) continue;
     Window* w = find_window(s, window);
     if (w && (w->window_class->style & CS_OWNDC)) return 1;
     release_window_dc(s, dc);

@@ -51,7 +51,7 @@ HMENU WINAPI GetSystemMenu(HWND window, BOOL revert) {
   }
   if (!w->system_menu) {
     auto m = std::make_unique<Menu>();
-    m->window = window.value;
+    m->window = window;
     for (UINT id : kCommands) m->items.push_back({id, 0});
     w->system_menu = s.menus.add(std::move(m));
   }
@@ -72,7 +72,7 @@ BOOL WINAPI EnableMenuItem(HMENU menu, UINT id, UINT flags) {
     char id_text[8];
     std::snprintf(id_text, sizeof id_text, "0x%04X", it->id);
     s.platform.trace.event("menu-item")
-        .num("window", m->window)
+        .num("window", m->window.value)
         .word("id", id_text)
         .word("state", state_name(it->state));
   }

@@ -18,7 +18,7 @@ bool reached(uint32_t now, uint32_t deadline) {
   return static_cast<int32_t>(now - deadline) >= 0;
 }
 
-Timer* find_timer(State& s, uint16_t window, UINT id) {
+Timer* find_timer(State& s, HWND window, UINT id) {
   for (Timer& t : s.timers)
     if (t.window == window && t.id == id) return &t;
   return nullptr;
@@ -31,7 +31,7 @@ bool message_in_range(UINT message, UINT first, UINT last) {
   return message >= first && message <= last;
 }
 
-bool take_timer(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool remove) {
+bool take_timer(State& s, MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
   if (s.timers.empty() || !message_in_range(WM_TIMER, first, last)) return false;
   const uint32_t now = s.platform.backend.input->now();
   Timer* pick = nullptr;
@@ -42,7 +42,7 @@ bool take_timer(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool
   }
   if (!pick) return false;
   *msg = {};
-  msg->hwnd = HWND(pick->window);
+  msg->hwnd = pick->window;
   msg->message = WM_TIMER;
   msg->wParam = static_cast<WPARAM>(pick->id);
   msg->lParam = pick->proc ? 1 : 0;  // the procedure itself does not fit; DispatchMessage finds it
@@ -60,17 +60,17 @@ std::optional<uint32_t> next_timer_due(State& s) {
   return now + static_cast<uint32_t>(std::max<int64_t>(best, 0));
 }
 
-void kill_timers_of(State& s, uint16_t window) {
+void kill_timers_of(State& s, HWND window) {
   std::erase_if(s.timers, [&](const Timer& t) {
     if (t.window != window) return false;
-    s.platform.trace.event("timer-killed").num("window", t.window).num("id", t.id);
+    s.platform.trace.event("timer-killed").num("window", t.window.value).num("id", t.id);
     return true;
   });
 }
 
 bool dispatch_timer(State& s, const MSG& msg) {
   if (!msg.lParam) return false;
-  Timer* t = find_timer(s, msg.hwnd.value, msg.wParam);
+  Timer* t = find_timer(s, msg.hwnd, msg.wParam);
   if (!t || !t->proc) return false;
   t->proc(msg.hwnd, WM_TIMER, msg.wParam, s.platform.backend.input->now());
   return true;
@@ -94,12 +94,12 @@ UINT WINAPI SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
     }
   }
   const uint32_t now = s.platform.backend.input->now();
-  Timer* t = find_timer(s, window.value, id);
+  Timer* t = find_timer(s, window, id);
   if (!t) {
     s.timers.push_back({});
     t = &s.timers.back();
   }
-  t->window = window.value;
+  t->window = window;
   t->id = id;
   t->period = elapse;
   t->proc = proc;
@@ -112,7 +112,7 @@ UINT WINAPI SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
 BOOL WINAPI KillTimer(HWND window, UINT id) {
   State& s = state();
   for (auto it = s.timers.begin(); it != s.timers.end(); ++it) {
-    if (it->window != window.value || it->id != id) continue;
+    if (it->window != window || it->id != id) continue;
     s.timers.erase(it);
     s.platform.trace.event("timer-killed").num("window", window.value).num("id", id);
     return TRUE;

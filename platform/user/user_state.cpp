@@ -27,8 +27,8 @@ void start(State& s) {
   auto desktop = std::make_unique<Window>();
   desktop->rect = {0, 0, screen.width, screen.height};
   desktop->style = WS_VISIBLE;
-  s.desktop = s.windows.add(std::move(desktop));
-  s.windows.get(s.desktop)->handle = s.desktop;
+  s.desktop = HWND(s.windows.add(std::move(desktop)));
+  s.windows.get(s.desktop.value)->handle = s.desktop;
   // The pointer is where the real one is, else in the middle of the screen, where Windows puts it.
   s.cursor_pos = {screen.width / 2, screen.height / 2};
   if (std::optional<Point> real = s.platform.backend.display->pointer_position())

@@ -32,8 +32,8 @@ struct State {
   HandleTable<Window> windows{2, 0xFFF0};  // 0 none, 1 HWND_BOTTOM; 0xFFFE/0xFFFF are HWND_(NO)TOPMOST
   std::vector<std::shared_ptr<WindowClass>> classes;
   ATOM next_atom = 0xC000;
-  uint16_t desktop = 0;
-  std::vector<uint16_t> top_levels;    // bottom to top
+  HWND desktop;
+  std::vector<HWND> top_levels;        // bottom to top
   std::vector<WNDPROC> procedure_ids;  // GWL_WNDPROC values: index + kProcIdBase
 
   // The queue.
@@ -50,10 +50,10 @@ struct State {
   std::vector<const void*> far_pointers;  // pointer arguments of messages being sent
 
   // Focus and activation.
-  uint16_t active = 0;
-  uint16_t focus = 0;
-  uint16_t capture = 0;
-  uint16_t inactive_app_window = 0;  // the window that was active when the application lost the keyboard
+  HWND active;
+  HWND focus;
+  HWND capture;
+  HWND inactive_app_window;  // the window that was active when the application lost the keyboard
   bool app_active = false;
 
   // Keyboard: the state as of the last message taken from the queue, and as the hardware has it.
@@ -62,7 +62,7 @@ struct State {
 
   // Pointer.
   Point cursor_pos;
-  uint16_t last_press_window = 0;
+  HWND last_press_window;
   uint16_t last_press_message = 0;
   uint32_t last_press_time = 0;
   Point last_press_pos;
@@ -72,7 +72,7 @@ struct State {
   bool pointer_shown = true;  // what the backend shows
   HCURSOR shown_cursor;       // the shape last reported
   bool cursor_check_pending = false;
-  uint16_t pointer_window = 0;  // the window under the pointer as of the last mouse message or check
+  HWND pointer_window;  // the window under the pointer as of the last mouse message or check
 
   // Menus.
   HandleTable<Menu> menus{1, 0x7FFF};
@@ -80,7 +80,7 @@ struct State {
   // Painting and the compositor.
   std::vector<WindowDc> dcs;
   Surface screen;                        // the composed screen, when the display keeps none of its own
-  uint16_t screen_window = 0;            // the top-level window that draws straight into the screen
+  HWND screen_window;                    // the top-level window that draws straight into the screen
   const Surface* last_screen = nullptr;  // the screen last composed, and its size
   Size last_screen_size;
   std::vector<Rect> dirty;  // screen coordinates

@@ -52,11 +52,11 @@ void unlink(State& s, Window& w) {
   }
 }
 
-void destroy_tree(State& s, uint16_t handle, bool hide_first);
+void destroy_tree(State& s, HWND handle, bool hide_first);
 
-void destroy_owned(State& s, uint16_t handle) {
-  std::vector<uint16_t> owned;
-  for (uint16_t t : s.top_levels)
+void destroy_owned(State& s, HWND handle) {
+  std::vector<HWND> owned;
+  for (HWND t : s.top_levels)
     if (Window* o = find_window(s, t); o && o->owner == handle && !o->destroying) owned.push_back(t);
   for (auto it = owned.rbegin(); it != owned.rend(); ++it)
     if (find_window(s, *it)) destroy_tree(s, *it, true);
@@ -64,7 +64,7 @@ void destroy_owned(State& s, uint16_t handle) {
 
 // Windows' order: owned windows go first; the window is hidden and the activation and focus move
 // away; WM_DESTROY reaches the window before its children, WM_NCDESTROY the children before it.
-void destroy_tree(State& s, uint16_t handle, bool hide_first) {
+void destroy_tree(State& s, HWND handle, bool hide_first) {
   Window* w = find_window(s, handle);
   if (!w || w->destroying) return;
   w->destroying = true;
@@ -97,8 +97,8 @@ void destroy_tree(State& s, uint16_t handle, bool hide_first) {
 
   send(s, handle, WM_DESTROY, 0, 0);
   if ((w = find_window(s, handle))) {
-    std::vector<uint16_t> children = w->children;
-    for (uint16_t c : children) destroy_tree(s, c, false);
+    std::vector<HWND> children = w->children;
+    for (HWND c : children) destroy_tree(s, c, false);
   }
   send(s, handle, WM_NCDESTROY, 0, 0);
 
@@ -106,7 +106,9 @@ void destroy_tree(State& s, uint16_t handle, bool hide_first) {
   if (!w) return;
   release_dcs_of(s, handle);
   if (w->traced) {
-    s.platform.trace.event("window-destroyed").num("window", handle).text("class", w->window_class->name);
+    s.platform.trace.event("window-destroyed")
+        .num("window", handle.value)
+        .text("class", w->window_class->name);
   }
   unlink(s, *w);
   if (s.screen_window == handle) s.screen_window = 0;
@@ -115,7 +117,7 @@ void destroy_tree(State& s, uint16_t handle, bool hide_first) {
   if (s.focus == handle) s.focus = 0;
   if (s.active == handle) s.active = 0;
   if (s.pointer_window == handle) s.pointer_window = 0;  // a window made later may reuse the handle
-  s.windows.remove(handle);
+  s.windows.remove(handle.value);
 }
 
 }  // namespace
@@ -125,7 +127,7 @@ HWND create_window(State& s, DWORD ex_style, LPCSTR class_name, LPCSTR title, DW
   auto cls = find_class(s, class_name, instance);
   if (!cls) return HWND();
   const bool child = (style & WS_CHILD) != 0;
-  if (!child && parent.value == s.desktop) parent = HWND();  // owned by the desktop: not owned
+  if (!child && parent == s.desktop) parent = HWND();  // owned by the desktop: not owned
   Window* parent_window = find_window(s, parent);
   if (child && !parent_window) return HWND();
   if (parent && !parent_window) return HWND();
@@ -138,7 +140,7 @@ HWND create_window(State& s, DWORD ex_style, LPCSTR class_name, LPCSTR title, DW
   w.style = style & ~WS_VISIBLE;  // shown after WM_CREATE, as Windows does
   w.ex_style = ex_style;
   if (child) {
-    w.parent = parent.value;
+    w.parent = parent;
     w.id = menu.value;
   } else if (parent_window) {
     w.owner = top_level_of(s, *parent_window)->handle;
@@ -146,7 +148,7 @@ HWND create_window(State& s, DWORD ex_style, LPCSTR class_name, LPCSTR title, DW
   w.rect = default_rect(s, x, y, width, height, child);
   w.text = title ? title : "";
   w.extra.assign(static_cast<size_t>(cls->window_extra), 0);
-  uint16_t handle = s.windows.add(std::move(record));
+  HWND handle(s.windows.add(std::move(record)));
   if (!handle) return HWND();
   w.handle = handle;
   cls->windows++;
@@ -176,7 +178,7 @@ HWND create_window(State& s, DWORD ex_style, LPCSTR class_name, LPCSTR title, DW
   made->traced = true;
   Rect r = window_rect_on_screen(s, *made);
   s.platform.trace.event("window-created")
-      .num("window", handle)
+      .num("window", handle.value)
       .text("class", cls->name)
       .rect("rect", r.left, r.top, r.right, r.bottom)
       .hex("style", style)
@@ -191,11 +193,11 @@ HWND create_window(State& s, DWORD ex_style, LPCSTR class_name, LPCSTR title, DW
   }
   if (!find_window(s, handle)) return HWND();
   s.windows_changed = true;
-  if (style & WS_VISIBLE) ShowWindow(HWND(handle), SW_SHOW);
-  return find_window(s, handle) ? HWND(handle) : HWND();
+  if (style & WS_VISIBLE) ShowWindow(handle, SW_SHOW);
+  return find_window(s, handle) ? handle : HWND();
 }
 
-void destroy_window(State& s, uint16_t handle) {
+void destroy_window(State& s, HWND handle) {
   destroy_tree(s, handle, true);
 }
 
@@ -224,7 +226,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
   State& s = state();
   Window* w = find_window(s, window);
   if (!w || w->destroying) return FALSE;
-  destroy_window(s, window.value);
+  destroy_window(s, window);
   return TRUE;
 }
 
@@ -258,11 +260,11 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
     w->style &= ~WS_DISABLED;
   } else {
     w->style |= WS_DISABLED;
-    if (is_within(s, s.focus, window.value)) set_focus(s, 0);
-    if (is_within(s, s.capture, window.value)) s.capture = 0;
+    if (is_within(s, s.focus, window)) set_focus(s, 0);
+    if (is_within(s, s.capture, window)) s.capture = 0;
   }
   s.platform.trace.event("enable").num("window", window.value).num("enabled", enable ? 1 : 0);
-  send(s, window.value, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  send(s, window, WM_ENABLE, enable ? TRUE : FALSE, 0);
   return was_disabled;
 }
 
@@ -275,7 +277,7 @@ HWND WINAPI GetParent(HWND window) {
 
 // The desktop window: the whole screen, parent of every top-level window.
 HWND WINAPI GetDesktopWindow(void) {
-  return HWND(state().desktop);
+  return state().desktop;
 }
 
 namespace {
@@ -379,7 +381,7 @@ WORD WINAPI GetWindowWord(HWND window, int index) {
     case GWW_HINSTANCE:
       return w->instance.value;
     case GWW_HWNDPARENT:
-      return is_child(*w) ? w->parent : w->owner;
+      return (is_child(*w) ? w->parent : w->owner).value;
     case GWW_ID:
       return w->id;
     default:
@@ -400,13 +402,13 @@ WORD WINAPI SetWindowWord(HWND window, int index, WORD value) {
     }
     case GWW_HWNDPARENT: {
       if (is_child(*w)) return 0;
-      WORD old = w->owner;
-      Window* o = find_window(s, value);
+      WORD old = w->owner.value;
+      Window* o = find_window(s, HWND(value));
       if (o) o = top_level_of(s, *o);
       // An owner chain never comes back to the window itself.
       for (Window* up = o; up; up = find_window(s, up->owner))
         if (up == w) return 0;
-      w->owner = o ? o->handle : 0;
+      w->owner = o ? o->handle : HWND();
       s.windows_changed = true;
       return old;
     }
@@ -429,7 +431,7 @@ void WINAPI SetWindowText(HWND window, LPCSTR text) {
   State& s = state();
   if (!find_window(s, window)) return;
   LentPointer p(text ? text : "");
-  send(s, window.value, WM_SETTEXT, 0, p.param());
+  send(s, window, WM_SETTEXT, 0, p.param());
 }
 
 // Copies a window's text through WM_GETTEXT, truncated to the buffer; returns the length copied.
@@ -439,8 +441,7 @@ int WINAPI GetWindowText(HWND window, LPSTR buffer, int size) {
   buffer[0] = '\0';
   if (!find_window(s, window)) return 0;
   LentPointer p(buffer);
-  LRESULT n =
-      send(s, window.value, WM_GETTEXT, static_cast<WPARAM>(size > 0xFFFF ? 0xFFFF : size), p.param());
+  LRESULT n = send(s, window, WM_GETTEXT, static_cast<WPARAM>(size > 0xFFFF ? 0xFFFF : size), p.param());
   return n < 0 ? 0 : static_cast<int>(n);
 }
 
@@ -448,7 +449,7 @@ int WINAPI GetWindowText(HWND window, LPSTR buffer, int size) {
 int WINAPI GetWindowTextLength(HWND window) {
   State& s = state();
   if (!find_window(s, window)) return 0;
-  return static_cast<int>(send(s, window.value, WM_GETTEXTLENGTH, 0, 0));
+  return static_cast<int>(send(s, window, WM_GETTEXTLENGTH, 0, 0));
 }
 
 // Calls a window procedure, also one given as a GetWindowLong(GWL_WNDPROC) value.

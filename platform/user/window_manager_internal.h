@@ -15,7 +15,6 @@ namespace platform::user {
 State& state();
 
 Window* find_window(State& s, HWND window);
-Window* find_window(State& s, uint16_t handle);
 inline bool is_child(const Window& w) {
   return (w.style & WS_CHILD) != 0;
 }
@@ -26,7 +25,7 @@ bool really_visible(State& s, const Window& w);
 // True when `w` and all its ancestors are enabled.
 bool really_enabled(State& s, const Window& w);
 // True when `w` is `ancestor` or lies inside it.
-bool is_within(State& s, uint16_t w, uint16_t ancestor);
+bool is_within(State& s, HWND w, HWND ancestor);
 
 // --- Geometry (geometry.cpp) ---
 
@@ -56,7 +55,7 @@ Rect client_clip_on_surface(State& s, const Window& w);
 Rect window_clip_on_surface(State& s, const Window& w);
 // The deepest visible window at a screen point; children that are disabled are passed over (their
 // parent takes the point), as WindowFromPoint does. 0 over the bare desktop.
-uint16_t window_at(State& s, Point screen);
+HWND window_at(State& s, Point screen);
 // Windows' hit-test code for a screen point over `w`.
 int hit_test(State& s, const Window& w, Point screen);
 
@@ -65,18 +64,18 @@ int hit_test(State& s, const Window& w, Point screen);
 // True for a window kept in the topmost band: WS_EX_TOPMOST, or owned by such a window.
 bool in_topmost_band(State& s, const Window& w);
 // Puts a top-level window on top of its band, its owned windows above it.
-void bring_to_top(State& s, uint16_t window);
+void bring_to_top(State& s, HWND window);
 // Puts a top-level window at the bottom of its band (owned windows stay above their owner).
-void send_to_bottom(State& s, uint16_t window);
+void send_to_bottom(State& s, HWND window);
 // Activates a top-level window (0: none) in Windows' message order; false when the active window
 // refused its deactivation (WM_NCACTIVATE answered 0) and `force` is not set.
-bool activate_window(State& s, uint16_t window, WORD how, bool force = false);
+bool activate_window(State& s, HWND window, WORD how, bool force = false);
 // After `leaving` stops being a candidate (hidden, destroyed): activate its owner when it can take
 // the activation, else the topmost visible enabled window, else none.
-void activate_another(State& s, uint16_t leaving);
+void activate_another(State& s, HWND leaving);
 // The window a click on the disabled `w` should activate: its enabled owned popup, if any.
-uint16_t enabled_popup_of(State& s, uint16_t w);
-HWND set_focus(State& s, uint16_t window);
+HWND enabled_popup_of(State& s, HWND w);
+HWND set_focus(State& s, HWND window);
 // Application-wide activation from the backend (FocusLost / FocusGained).
 void application_deactivated(State& s);
 void application_activated(State& s);
@@ -90,10 +89,10 @@ void invalidate(State& s, Window& w, const Rect* area, bool erase);
 void invalidate_all(State& s, Window& w);
 bool needs_paint(const Window& w);
 // The next window that waits for WM_PAINT, parents before children; 0 when none (within `filter`).
-uint16_t window_to_paint(State& s, uint16_t filter);
+HWND window_to_paint(State& s, HWND filter);
 // Recomputes the origin and clip of every DC handed out on `w` and its descendants.
 void retarget_dcs(State& s, Window& w);
-void release_dcs_of(State& s, uint16_t window);
+void release_dcs_of(State& s, HWND window);
 // Draws the non-client area of `w` as its style and caption state say.
 void draw_non_client(State& s, Window& w);
 
@@ -132,17 +131,17 @@ void pump_backend(State& s);
 void handle_event(State& s, const backend::Event& e);
 // The next input message within the filter; with `remove`, takes it off the queue with its side
 // effects (key state, WM_SETCURSOR, mouse activation). Returns false when there is none.
-bool take_input(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool remove);
-bool take_timer(State& s, MSG* msg, uint16_t filter, UINT first, UINT last, bool remove);
+bool take_input(State& s, MSG* msg, HWND filter, UINT first, UINT last, bool remove);
+bool take_timer(State& s, MSG* msg, HWND filter, UINT first, UINT last, bool remove);
 std::optional<uint32_t> next_timer_due(State& s);
-void kill_timers_of(State& s, uint16_t window);
+void kill_timers_of(State& s, HWND window);
 // Calls the procedure of a window timer or a timer procedure for a WM_TIMER message.
 bool dispatch_timer(State& s, const MSG& msg);
 bool message_in_range(UINT message, UINT first, UINT last);
 
 // --- Messages (message_queue.cpp) ---
 
-LRESULT send(State& s, uint16_t window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT send(State& s, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- Pointer (cursor.cpp) ---
 
@@ -169,7 +168,7 @@ bool same_name(const std::string& a, const char* b);
 
 // --- Windows (window.cpp, window_position.cpp) ---
 
-void destroy_window(State& s, uint16_t handle);
+void destroy_window(State& s, HWND handle);
 // Shows or hides a window; `activate` makes a shown top-level window the active one.
 void show_window(State& s, Window& w, bool activate);
 void hide_window(State& s, Window& w);

@@ -14,7 +14,7 @@ RECT to_api(const Rect& r) {
 
 // The desktop window's rectangle, window and client alike: the whole screen. False for any other window.
 bool desktop_rect(State& s, HWND window, LPRECT rect) {
-  if (window.value != s.desktop || !s.desktop) return false;
+  if (window != s.desktop || !s.desktop) return false;
   Size screen = s.platform.backend.display->screen_size();
   *rect = to_api({0, 0, screen.width, screen.height});
   return true;
@@ -32,7 +32,7 @@ void resize_surface(Surface& surface, int32_t width, int32_t height) {
 }  // namespace
 
 void show_window(State& s, Window& w, bool activate) {
-  uint16_t handle = w.handle;
+  HWND handle = w.handle;
   if (!(w.style & WS_VISIBLE)) {
     send(s, handle, WM_SHOWWINDOW, TRUE, 0);
     Window* cur = find_window(s, handle);
@@ -51,7 +51,7 @@ void show_window(State& s, Window& w, bool activate) {
 }
 
 void hide_window(State& s, Window& w) {
-  uint16_t handle = w.handle;
+  HWND handle = w.handle;
   if (!(w.style & WS_VISIBLE)) return;
   send(s, handle, WM_SHOWWINDOW, FALSE, 0);
   Window* cur = find_window(s, handle);
@@ -75,7 +75,7 @@ void hide_window(State& s, Window& w) {
 
 void set_window_rect(State& s, Window& w, const Rect& rect) {
   if (w.rect == rect) return;
-  uint16_t handle = w.handle;
+  HWND handle = w.handle;
   const Rect old = w.rect;
   const bool sized = old.width() != rect.width() || old.height() != rect.height();
   const bool moved = old.left != rect.left || old.top != rect.top;
@@ -115,8 +115,8 @@ void set_window_rect(State& s, Window& w, const Rect& rect) {
 // (WM_SIZE tells it the new size), and what was not shown before is composed now.
 void screen_resized(State& s, Size before) {
   const Size after = s.platform.backend.display->screen_size();
-  const std::vector<uint16_t> tops = s.top_levels;
-  for (uint16_t h : tops) {
+  const std::vector<HWND> tops = s.top_levels;
+  for (HWND h : tops) {
     Window* w = find_window(s, h);
     if (!w) continue;
     const Rect r = w->rect;
@@ -195,7 +195,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
   State& s = state();
   Window* w = find_window(s, window);
   if (!w) return FALSE;
-  uint16_t handle = window.value;
+  HWND handle = window;
   Rect r = w->rect;
   if (!(flags & SWP_NOMOVE)) r = r.offset(x - r.left, y - r.top);
   if (!(flags & SWP_NOSIZE)) {
@@ -211,7 +211,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
         if (insertAfter == HWND_BOTTOM) {
           p->children.push_back(handle);
         } else {
-          auto at = std::find(p->children.begin(), p->children.end(), insertAfter.value);
+          auto at = std::find(p->children.begin(), p->children.end(), insertAfter);
           p->children.insert(at == p->children.end() ? p->children.begin() : at + 1, handle);
         }
         invalidate_all(s, *w);
@@ -257,6 +257,6 @@ void WINAPI ScreenToClient(HWND window, LPPOINT point) {
 // desktop window over bare desktop.
 HWND WINAPI WindowFromPoint(POINT point) {
   State& s = state();
-  uint16_t h = window_at(s, {point.x, point.y});
+  HWND h = window_at(s, {point.x, point.y});
   return HWND(h ? h : s.desktop);
 }

@@ -35,24 +35,24 @@ struct WindowClass {
 // Reports drawing on a top-level window's backing surface to the compositor.
 struct WindowDamage : DamageListener {
   State* state = nullptr;
-  uint16_t window = 0;
+  HWND window;
   void damaged(const Rect& area) override;
 };
 
 struct Window {
-  uint16_t handle = 0;
+  HWND handle;
   std::shared_ptr<WindowClass> window_class;
   WNDPROC proc = nullptr;
   HINSTANCE instance;
   DWORD style = 0;
   DWORD ex_style = 0;
-  uint16_t parent = 0;  // child windows: the parent
-  uint16_t owner = 0;   // top-level windows: the owner
-  uint16_t id = 0;      // child windows: the control id
-  Rect rect;            // top-level: screen coordinates; child: the parent's client coordinates
+  HWND parent;      // child windows: the parent
+  HWND owner;       // top-level windows: the owner
+  uint16_t id = 0;  // child windows: the control id
+  Rect rect;        // top-level: screen coordinates; child: the parent's client coordinates
   std::string text;
   std::vector<uint8_t> extra;
-  std::vector<uint16_t> children;  // top of the sibling z-order first
+  std::vector<HWND> children;  // top of the sibling z-order first
 
   // Painting: the update area (client coordinates), whether it asks for an erase, whether the
   // non-client area waits for WM_NCPAINT, and whether BeginPaint ran during a WM_PAINT dispatch.
@@ -76,12 +76,12 @@ struct MenuItem {
 };
 
 struct Menu {
-  uint16_t window = 0;
+  HWND window;
   std::vector<MenuItem> items;
 };
 
 struct Timer {
-  uint16_t window = 0;
+  HWND window;
   UINT id = 0;
   UINT period = 0;  // as asked
   TIMERPROC proc = nullptr;
@@ -97,15 +97,15 @@ struct Hook {
 struct QueuedInput {
   backend::Event event;
   uint32_t time = 0;
-  Point pos;                    // the pointer when the event arrived
-  uint16_t command_window = 0;  // nonzero: WM_SYSCOMMAND `command` to this window
+  Point pos;            // the pointer when the event arrived
+  HWND command_window;  // nonzero: WM_SYSCOMMAND `command` to this window
   WPARAM command = 0;
 };
 
 // A device context handed out on a window (GetDC, BeginPaint, the non-client painter).
 enum class DcKind { Client, Paint, Window };
 struct WindowDc {
-  uint16_t window = 0;
+  HWND window;
   HDC dc;
   DcKind kind = DcKind::Client;
   Rect paint_clip;  // Paint: the update area it was made for (client coordinates)
