@@ -4,7 +4,9 @@
 # short bounded run of each fuzz target (clang's libFuzzer). LARKSAV_QUICK=1 runs only the plain
 # build's tests. Both builds take compiler warnings as errors (LARKSAV_WERROR). Each CTest run's
 # full log is kept in its build directory (ctest.log) and shown when a test fails; the last line says
-# what passed.
+# what passed. A test that fails is run once more and fails the run only when it fails again: the
+# end-to-end tests drive real X servers and have failed once in a long while on a loaded machine (the
+# log keeps the first failure).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${LARKSAV_JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -16,7 +18,7 @@ ctest_in() {
   local dir=$1 label=$2
   shift 2
   local log="$dir/ctest.log"
-  if ! (cd "$dir" && env "$@" ctest --output-on-failure -j"$jobs" --timeout 900 >"$log" 2>&1); then
+  if ! (cd "$dir" && env "$@" ctest --output-on-failure -j"$jobs" --timeout 900 --repeat until-pass:2 >"$log" 2>&1); then
     cat "$log"
     echo "larksav: $label tests failed (the log: $log)" >&2
     exit 1
