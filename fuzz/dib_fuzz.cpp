@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,7 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CopyDibHeader(header, &record);
   HPALETTE palette = PaletteFromDibBlock(header);
   HGLOBAL full = ReadDibFile(kPath);
-  HBITMAP bitmap = MakeDeviceBitmap(dc, full, palette);
+  // A picture of many millions of pixels (a short file is zero-filled, so a few bytes can claim one)
+  // takes seconds to convert under the fuzzer's instrumentation and reaches no other code: such
+  // pictures are read, not converted.
+  const uint64_t pixels =
+      uint64_t(std::abs(int64_t(record.biWidth))) * uint64_t(std::abs(int64_t(record.biHeight)));
+  const bool convert = pixels <= (uint64_t(1) << 22);
+  HBITMAP bitmap = convert ? MakeDeviceBitmap(dc, full, palette) : HBITMAP();
   if (bitmap) DeleteObject(bitmap);
   deselect_palette(dc);
   if (palette) DeleteObject(palette);
@@ -73,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Resources.windowDc = dc;
   HBITMAP loaded{};
   HPALETTE loadedPalette{};
-  if (LoadImageFile(kPath, &loaded, &loadedPalette)) {
+  if (convert && LoadImageFile(kPath, &loaded, &loadedPalette)) {
     if (loaded) DeleteObject(loaded);
     deselect_palette(dc);
     DeleteObject(loadedPalette);

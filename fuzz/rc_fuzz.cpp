@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t size) {
     HGLOBAL block = LoadResource(module, found);
     if (block) {
       volatile const uint8_t* locked = static_cast<const uint8_t*>(LockResource(block));
-      if (locked && r.size) (void)locked[r.size - 1];
+      // What FindResource found: the first of resources with the same type and name, maybe not `r`.
+      const DWORD found_size = SizeofResource(module, found);
+      if (locked && found_size) (void)locked[found_size - 1];
       GlobalUnlock(block);
       FreeResource(block);
     }
