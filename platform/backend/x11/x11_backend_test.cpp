@@ -97,6 +97,16 @@ class X11Backend : public ::testing::Test {
   }
   // The mapped windows once there are `n` of them (our requests travel on another connection), or
   // what there is after a second.
+  // Shows `windows`, which make one native window, and waits for it with its first events read and
+  // dropped; 0 when it did not appear.
+  ::Window show_one(std::span<const TopLevel> windows) {
+    display().sync_windows(windows);
+    std::vector<::Window> mapped = mapped_windows(1);
+    if (mapped.size() != 1) return 0;
+    settle();
+    drain();
+    return mapped[0];
+  }
   std::vector<::Window> mapped_windows(size_t n) {
     std::vector<::Window> found;
     for (int i = 0; i < 100; ++i) {
@@ -400,11 +410,8 @@ TEST_F(X11Backend, DialogsAreUndecoratedWindowsOfTheirRectangleAboveTheirOwner) 
 TEST_F(X11Backend, PointerEventsAreInScreenCoordinatesAndOwnWarpsAreDropped) {
   start();
   TopLevel windows[] = {top(5, {100, 50, 300, 250}, TopLevelKind::Dialog)};
-  display().sync_windows(windows);
-  std::vector<::Window> mapped = mapped_windows(1);
-  ASSERT_EQ(mapped.size(), 1u);
-  settle();
-  drain();
+  const ::Window shown = show_one(windows);
+  ASSERT_NE(shown, 0u);
 
   display().warp_pointer({120, 80});  // SetCursorPos: the server reports a motion to there
   settle(100);
@@ -415,7 +422,7 @@ TEST_F(X11Backend, PointerEventsAreInScreenCoordinatesAndOwnWarpsAreDropped) {
   m.xmotion.x_root = 110;
   m.xmotion.y_root = 70;
   m.xmotion.same_screen = True;
-  send(mapped[0], m, PointerMotionMask);  // the user's own movement
+  send(shown, m, PointerMotionMask);  // the user's own movement
   Event e;
   ASSERT_TRUE(input().wait_event(input().now() + 1000, e));
   EXPECT_EQ(e.kind, EventKind::PointerMove);
@@ -429,7 +436,7 @@ TEST_F(X11Backend, PointerEventsAreInScreenCoordinatesAndOwnWarpsAreDropped) {
   b.xbutton.x_root = 101;
   b.xbutton.y_root = 52;
   b.xbutton.same_screen = True;
-  send(mapped[0], b, ButtonPressMask);
+  send(shown, b, ButtonPressMask);
   ASSERT_TRUE(input().wait_event(input().now() + 1000, e));
   EXPECT_EQ(e.kind, EventKind::ButtonDown);
   EXPECT_EQ(e.button, Button::Right);
@@ -440,7 +447,7 @@ TEST_F(X11Backend, PointerEventsAreInScreenCoordinatesAndOwnWarpsAreDropped) {
     for (int type : {ButtonPress, ButtonRelease}) {
       b.xbutton.type = type;
       b.xbutton.button = button;
-      send(mapped[0], b, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
+      send(shown, b, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
     }
     ASSERT_TRUE(input().wait_event(input().now() + 1000, e));
     EXPECT_EQ(e.kind, EventKind::Wheel);
@@ -451,11 +458,8 @@ TEST_F(X11Backend, PointerEventsAreInScreenCoordinatesAndOwnWarpsAreDropped) {
 TEST_F(X11Backend, KeysArriveAsVirtualKeysWithRepeats) {
   start();
   TopLevel saver[] = {top(3, {0, 0, 640, 480}, TopLevelKind::Fullscreen)};
-  display().sync_windows(saver);
-  std::vector<::Window> mapped = mapped_windows(1);
-  ASSERT_EQ(mapped.size(), 1u);
-  settle();
-  drain();
+  const ::Window shown = show_one(saver);
+  ASSERT_NE(shown, 0u);
   XEvent k{};
   k.xkey.type = KeyPress;
   k.xkey.keycode = XKeysymToKeycode(m_peer, XK_a);
@@ -469,7 +473,7 @@ TEST_F(X11Backend, KeysArriveAsVirtualKeysWithRepeats) {
                {KeyRelease, EventKind::KeyUp, false}};
   for (const Step& step : steps) {
     k.xkey.type = step.type;
-    send(mapped[0], k, step.type == KeyPress ? KeyPressMask : KeyReleaseMask);
+    send(shown, k, step.type == KeyPress ? KeyPressMask : KeyReleaseMask);
     Event e;
     ASSERT_TRUE(input().wait_event(input().now() + 1000, e));
     EXPECT_EQ(e.kind, step.kind);
@@ -483,11 +487,8 @@ TEST_F(X11Backend, KeysArriveAsVirtualKeysWithRepeats) {
 TEST_F(X11Backend, InputDuringAPendingPutIsNotHeldUntilTheDeadline) {
   start();
   TopLevel saver[] = {top(3, {0, 0, 640, 480}, TopLevelKind::Fullscreen)};
-  display().sync_windows(saver);
-  std::vector<::Window> mapped = mapped_windows(1);
-  ASSERT_EQ(mapped.size(), 1u);
-  settle();
-  drain();
+  const ::Window shown = show_one(saver);
+  ASSERT_NE(shown, 0u);
   Surface* buffer = display().screen_buffer();
   ASSERT_NE(buffer, nullptr);
   for (int32_t y = 0; y < 480; ++y) std::fill(buffer->row(y), buffer->row(y) + 640, 0x0000FF);
@@ -499,7 +500,7 @@ TEST_F(X11Backend, InputDuringAPendingPutIsNotHeldUntilTheDeadline) {
     k.xkey.type = KeyPress;
     k.xkey.keycode = XKeysymToKeycode(m_peer, XK_a);
     k.xkey.same_screen = True;
-    send(mapped[0], k, KeyPressMask);
+    send(shown, k, KeyPressMask);
   });
   const uint32_t start_ms = input().now();
   Event e;
