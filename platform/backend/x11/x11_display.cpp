@@ -118,6 +118,18 @@ Connection::~Connection() {
   XCloseDisplay(dpy);
 }
 
+void Connection::read() {
+  XEventsQueued(dpy, QueuedAfterFlush);
+  read_before_request = XNextRequest(dpy);
+  stirred = false;
+}
+
+void Connection::flush() {
+  XFlush(dpy);
+  read_before_request = XNextRequest(dpy);
+  stirred = false;
+}
+
 Cursor Connection::cursor(bool visible) {
   if (!visible) return blank_cursor;
   if (!arrow_cursor) arrow_cursor = XCreateFontCursor(dpy, XC_left_ptr);
@@ -324,7 +336,7 @@ void X11Display::present(const Surface& screen, std::span<const Rect> dirty) {
   if (c.image.puts_pending()) c.image.wait_for_puts();
   for (const Rect& r : dirty) c.image.copy_from(screen, r, c.scale);
   for (NativeWindow& w : c.windows) c.put_areas(w, dirty);
-  XFlush(c.dpy);
+  c.flush();
 }
 
 // In saver mode only the full-screen window is native, and the platform composes its dialogs into

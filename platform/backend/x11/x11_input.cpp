@@ -305,7 +305,12 @@ bool X11Input::take_event(Event& out) {
   }
   if (take_synthetic(out)) return true;
   ::Display* dpy = m_c->dpy;
-  while (XPending(dpy) > 0) {
+  for (;;) {
+    if (XQLength(dpy) == 0) {
+      if (!m_c->may_hold_news()) break;
+      m_c->read();
+      if (XQLength(dpy) == 0) break;
+    }
     XEvent e;
     XNextEvent(dpy, &e);
     if (translate(e, out)) return true;
@@ -328,8 +333,10 @@ bool X11Input::wait_for_event(uint32_t deadline, Event& out) {
     if (deadline != kNoDeadline && !before(now, deadline)) return false;
     int64_t wait = deadline == kNoDeadline ? INT_MAX : static_cast<int32_t>(deadline - now);
     wait = std::min<int64_t>(wait, std::max<int32_t>(static_cast<int32_t>(next_duty() - now), 0));
-    XFlush(m_c->dpy);
-    if (XQLength(m_c->dpy) > 0) continue;
+    if (m_c->may_hold_news()) {
+      m_c->flush();  // what the duties above asked for
+      continue;
+    }
     pollfd fds[2] = {{ConnectionNumber(m_c->dpy), POLLIN, 0}, {quit_signal_fd(), POLLIN, 0}};
     if (m_c->image_handed_out && m_c->image.puts_pending() && wait > 0) {
       // The completion of the present just sent is due within microseconds: take it with the
@@ -338,6 +345,8 @@ bool X11Input::wait_for_event(uint32_t deadline, Event& out) {
       wait = std::min(wait, kPutSettleMs);
     }
     int n = poll(fds, 2, static_cast<int>(std::min<int64_t>(wait, INT_MAX)));
+    // A wait that did not watch the connection, or saw it stir, is followed by a read.
+    if (n != 0 || fds[0].fd < 0) m_c->stirred = true;
     if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
       // The server went away: nothing is left to show or to take input from.
       m_c->lost = true;

@@ -121,6 +121,16 @@ struct Connection {
   bool plain_images = false;  // no MIT-SHM
   bool lost = false;          // the server closed the connection
 
+  // Xlib reads from the connection only while it sends requests or waits for a reply, and when
+  // asked to (XPending, XFlush): once a read has taken all there was, nothing new can be waiting
+  // until a request goes out or poll() sees the connection stir. Asking again in between costs a
+  // system call that finds nothing, several times a tick.
+  unsigned long read_before_request = 0;  // the last read came after every request before this one
+  bool stirred = true;                    // poll() woke (or did not watch) since the last read
+  bool may_hold_news() const { return stirred || XNextRequest(dpy) != read_before_request; }
+  void read();   // sends what is queued and takes in what the server sent
+  void flush();  // the same (XFlush reads too)
+
   Image image;
   const Surface* last_screen = nullptr;
   std::vector<NativeWindow> windows;
@@ -194,6 +204,7 @@ class X11Input : public Input {
   bool translate(XEvent& e, Event& out);
   bool take_synthetic(Event& out);
   bool is_own_warp(Point p);
+  // Takes one event: what Xlib holds, then what the connection holds when it may hold news.
   bool take_event(Event& out);
   bool wait_for_event(uint32_t deadline, Event& out);
   // Lets the platform draw again into an image it composes into: waits for the puts still reading it.
