@@ -35,4 +35,9 @@ inline void verdict(const std::string& what, double median_ratio, double min_rat
               min_ratio, goal, median_ratio <= goal ? "met" : "MISSED");
 }
 
+// The same line for a ratio that has no goal of its own (it explains another).
+inline void ratio(const std::string& what, double median_ratio, double min_ratio) {
+  std::printf("  %-58s ratio %6.3f (of minimums %6.3f)\n", what.c_str(), median_ratio, min_ratio);
+}
+
 }  // namespace bench_stats

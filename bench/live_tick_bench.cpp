@@ -6,6 +6,13 @@
 // of that span, the timer's period (a saver that fell behind would tick less often and so look
 // cheaper than it is). Headless: a run of 20000 ticks of its clock less a run of none, divided by
 // 20000. Medians and minimums over the rounds; goal: the live tick at most 3 times the headless one.
+//
+// Beside them, in the same rounds and measured as the live saver is, the anchor
+// bench/plain_xlib_ticker.cpp: a plain Xlib program that does each tick the same work on the same
+// display (the real logo copied into a shared-memory image of the screen, its two trail strips
+// filled, the three rectangles put) and nothing else. It shows what a tick costs any X11 program
+// that wakes for it on this machine: its ratio to the headless tick is the floor of the goal above,
+// and the live tick's ratio to it is what the platform adds.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -62,16 +69,19 @@ double headless_cpu(const std::string& size, const std::string& drive, const std
          static_cast<double>(u->ru_utime.tv_usec + u->ru_stime.tv_usec) / 1e6;
 }
 
-// CPU seconds per tick of the saver on the live display of `options`; negative on failure.
-double live_tick(const std::string& drive, const larksav_test::RunOptions& options) {
-  larksav_test::Child child(larksav_test::larksav_program(), {"--drive-c", drive, "/s"}, options);
+// CPU seconds per tick of `program` (the saver, or the anchor) on the live display of `options`;
+// negative on failure.
+double live_tick(const std::string& program, const std::vector<std::string>& args,
+                 const larksav_test::RunOptions& options) {
+  larksav_test::Child child(program, args, options);
   usleep(1000 * 1000);
   const double before = cpu_seconds(child.pid());
   usleep(3000 * 1000);
   const double after = cpu_seconds(child.pid());
   if (before < 0 || after < 0) {
     larksav_test::RunResult r = child.finish();
-    std::fprintf(stderr, "live_tick_bench: the saver ended (exit %d): %s\n", r.exit_code, r.err.c_str());
+    std::fprintf(stderr, "live_tick_bench: %s ended (exit %d): %s\n", program.c_str(), r.exit_code,
+                 r.err.c_str());
     return -1;
   }
   return (after - before) / (3000.0 / kSpeed);
@@ -104,22 +114,33 @@ int main(int argc, char** argv) {
     }
     larksav_test::RunOptions o;
     o.env = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.path()};
-    std::vector<double> live, headless;
+    std::vector<double> live, anchor, headless;
     for (int r = 0; r < rounds; ++r) {
-      const double l = live_tick(drive, o);
+      // The saver's first start puts the logo into the drive's WINDOWS directory.
+      const double l = live_tick(larksav_test::larksav_program(), {"--drive-c", drive, "/s"}, o);
+      const double p = live_tick(LARKSAV_BINARY_DIR "/bin/plain_xlib_ticker", {windows + "/LARK.BMP"}, o);
       const double with = headless_cpu(size, drive, ticks), without = headless_cpu(size, drive, none);
-      if (l < 0 || with < 0 || without < 0) {
+      if (l < 0 || p < 0 || with < 0 || without < 0) {
         std::fprintf(stderr, "live_tick_bench: a run failed\n");
         return 1;
       }
       live.push_back(1e6 * l);
+      anchor.push_back(1e6 * p);
       headless.push_back(1e6 * std::max(with - without, 1e-6) / 20000.0);
     }
-    std::printf("%s: live %s; headless %s\n", size, bench_stats::figure(live, "us").c_str(),
-                bench_stats::figure(headless, "us").c_str());
-    bench_stats::verdict(std::string("live tick / headless tick, ") + size,
+    std::printf("%s: live %s; plain Xlib %s; headless %s\n", size, bench_stats::figure(live, "us").c_str(),
+                bench_stats::figure(anchor, "us").c_str(), bench_stats::figure(headless, "us").c_str());
+    std::string at = ", ";
+    at += size;
+    bench_stats::verdict("live tick / headless tick" + at,
                          bench_stats::median(live) / bench_stats::median(headless),
                          bench_stats::minimum(live) / bench_stats::minimum(headless), 3.0);
+    bench_stats::ratio("plain Xlib tick / headless tick (the floor)" + at,
+                       bench_stats::median(anchor) / bench_stats::median(headless),
+                       bench_stats::minimum(anchor) / bench_stats::minimum(headless));
+    bench_stats::ratio("live tick / plain Xlib tick" + at,
+                       bench_stats::median(live) / bench_stats::median(anchor),
+                       bench_stats::minimum(live) / bench_stats::minimum(anchor));
   }
   return 0;
 }
