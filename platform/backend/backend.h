@@ -120,6 +120,10 @@ class Audio {
   // valid until stop() or the next play() returns; after that the backend never reads them.
   virtual bool play(const PcmFormat& format, std::span<const uint8_t> samples) = 0;
   virtual void stop() = 0;
+  // The program has shown its first frame: a device that takes long to get ready may start getting
+  // ready now, in the background, so that the first play() does not wait for it (nor the first
+  // frame for the device). play() works without it.
+  virtual void prepare() {}
 };
 
 // --- A whole backend ---

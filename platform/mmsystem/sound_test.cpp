@@ -36,6 +36,7 @@ class RecordingAudio : public platform::backend::Audio {
     m_r.calls.push_back("stop");
     m_r.playing = {};
   }
+  void prepare() override { m_r.calls.push_back("prepare"); }
 
  private:
   Recording& m_r;
@@ -218,6 +219,22 @@ TEST(SndPlaySound, PlatformEndStopsTheDevice) {
     ASSERT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(a.data()), kAsyncMemory));
   }
   EXPECT_EQ(rec.calls, (Lines{"play 1600", "stop"}));
+}
+
+// The device gets ready once the first frame is out, not while the program starts, and only once.
+TEST(SndPlaySound, DeviceIsPreparedOnceTheFirstFrameIsShown) {
+  SoundFixture f;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "SoundPrepareTest";
+  ASSERT_TRUE(RegisterClass(&wc));
+  ASSERT_TRUE(CreateWindow("SoundPrepareTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48, HWND(), HMENU(),
+                           HINSTANCE(), nullptr));
+  EXPECT_EQ(f.rec.calls, Lines{});
+  MSG m;
+  for (int round = 0; round < 3; ++round)
+    while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  EXPECT_EQ(f.rec.calls, (Lines{"prepare"}));
 }
 
 }  // namespace

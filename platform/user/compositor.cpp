@@ -252,6 +252,10 @@ void idle(State& s) {
   std::vector<Rect> dirty;
   dirty.swap(s.dirty);
   s.platform.backend.display->present(*s.last_screen, dirty);
+  if (!s.audio_prepared) {
+    s.audio_prepared = true;
+    s.platform.backend.audio->prepare();
+  }
 }
 
 }  // namespace platform::user

@@ -85,6 +85,7 @@ struct State {
   Size last_screen_size;
   std::vector<Rect> dirty;  // screen coordinates
   bool windows_changed = false;
+  bool audio_prepared = false;  // the sound device was told the first frame is out
 
   DialogState dialogs;  // the dialog manager's part
 };

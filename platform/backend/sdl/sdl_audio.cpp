@@ -42,6 +42,10 @@ class SdlAudio : public Audio {
     return true;
   }
 
+  // Loading SDL2 beside the program's start slows the start (its forty libraries are mapped while
+  // the screen's pages are): it loads once the first frame is out, long before the first clip.
+  void prepare() override { load_sdl_library_async(); }
+
   // Returns once the callback is done with the sound: it runs under the same lock.
   void stop() override {
     if (!m_device) return;
@@ -125,7 +129,6 @@ class SdlAudio : public Audio {
 }  // namespace
 
 std::unique_ptr<Audio> make_sdl_audio() {
-  load_sdl_library_async();  // ready long before the first clip
   return std::make_unique<SdlAudio>();
 }
 

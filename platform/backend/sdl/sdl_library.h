@@ -2,7 +2,8 @@
 // SDL2's sound functions, reached through the library loaded at run time instead of at program start:
 // SDL2 pulls in some forty shared libraries (Wayland, PulseAudio, ...) that the dynamic loader would
 // otherwise map and relocate before the first frame, for a device the saver needs only at its first
-// clip. load_sdl_library_async() starts the load on a thread of its own at start-up; sdl_library()
+// clip. load_sdl_library_async() starts the load on a thread of its own once the first frame is
+// shown (Audio::prepare); sdl_library()
 // waits for it and gives the functions, or null when SDL2 cannot be loaded (the program is silent).
 
 #include <SDL.h>
