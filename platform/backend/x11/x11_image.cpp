@@ -10,6 +10,7 @@
 
 #include <poll.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <cstdlib>
@@ -56,14 +57,41 @@ unsigned long encode(uint32_t rgb, const Channel& r, const Channel& g, const Cha
   return part((rgb >> 16) & 0xFF, r) | part((rgb >> 8) & 0xFF, g) | part(rgb & 0xFF, b);
 }
 
+// Faults in the pages of [start, start + bytes) as a write would, without writing them (Linux 5.14
+// and later; older kernels refuse, and the pages come as they are first drawn), from the end
+// backwards, so that it meets the first fill (which runs from the top) rather than follows it.
+void place_pages(char* start, size_t bytes, const std::atomic<bool>& stop) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr size_t kChunk = size_t{1} << 18;
+  size_t end = bytes;
+  while (end > 0 && !stop.load(std::memory_order_relaxed)) {
+    const size_t begin = end > kChunk ? end - kChunk : 0;
+    if (::madvise(start + begin, end - begin, MADV_POPULATE_WRITE) != 0) return;
+    end = begin;
+  }
+#else
+  (void)start;
+  (void)bytes;
+  (void)stop;
+#endif
+}
+
 }  // namespace
 
 Image::~Image() {
   destroy();
 }
 
+void Image::settle_pages() {
+  if (!m_pager.joinable()) return;
+  m_stop_paging = true;
+  m_pager.join();
+  m_stop_paging = false;
+}
+
 void Image::abandon() {
   if (!m_image) return;
+  settle_pages();
   if (m_shm.shmaddr) shmdt(m_shm.shmaddr);
   m_image->data = nullptr;
   XDestroyImage(m_image);  // frees only our own memory
@@ -77,6 +105,7 @@ void Image::abandon() {
 
 void Image::destroy() {
   if (!m_image) return;
+  settle_pages();
   if (m_pending) wait_for_puts();
   if (m_shm_attached) {
     XShmDetach(m_dpy, &m_shm);
@@ -122,6 +151,14 @@ bool Image::create(::Display* dpy, Visual* visual, int depth, Size size, bool pl
         }
         // Removed now, freed when both sides detach (also when we are killed).
         shmctl(m_shm.shmid, IPC_RMID, nullptr);
+        if (m_shm_attached) {
+          // A full screen of new pages (8 MB at 1920x1080) costs milliseconds of page faults.
+          try {
+            m_pager = std::thread(place_pages, m_shm.shmaddr, bytes, std::cref(m_stop_paging));
+          } catch (const std::system_error&) {
+            // no thread: the pages come as they are drawn
+          }
+        }
       }
       if (!m_shm_attached) {
         if (m_shm.shmaddr) shmdt(m_shm.shmaddr);

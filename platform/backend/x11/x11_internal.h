@@ -12,11 +12,13 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -41,6 +43,8 @@ class Image {
   void destroy();
   // The server closed the connection: frees what is ours alone, without a request.
   void abandon();
+  // Waits for the pages of a new shared image to be in place (they come on a thread of their own).
+  void settle_pages();
   bool shared() const { return m_shm_attached; }
   Size size() const { return m_size; }
 
@@ -71,6 +75,10 @@ class Image {
   Size m_size;
   int m_pending = 0;
   int m_completion_type = -1;
+  // Puts the pages of a new segment in place while the program starts: the first fill of the screen
+  // then finds them, instead of taking a fault for each. Stops early when told to.
+  std::thread m_pager;
+  std::atomic<bool> m_stop_paging{false};
 };
 
 // A native window showing one rectangle of the composed screen.
