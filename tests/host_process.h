@@ -8,13 +8,18 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,23 +214,59 @@ inline bool on_path(const std::string& program) {
 class Xvfb {
  public:
   // `extra`: more of Xvfb's options, e.g. {"-extension", "MIT-SHM"} for a server without it.
-  explicit Xvfb(const std::string& screen, const std::vector<std::string>& extra = {})
-      : m_server("/usr/bin/env", server_args(screen, extra), RunOptions{{}, "", 24 * 3600 * 1000}) {
-    if (m_server.wait_for_output("\n", 20000)) {
-      std::string out = m_server.out();
-      m_display = ":" + out.substr(0, out.find('\n'));
+  // The display number is drawn at random from a wide range, not the lowest free one that Xvfb would
+  // pick: a number a server is just giving up could otherwise be handed to the next server before
+  // the old one has closed its sockets, and its leaving would take the new server's socket with it.
+  // A number in use makes Xvfb end at once; a server that cannot be reached is replaced.
+  explicit Xvfb(const std::string& screen, const std::vector<std::string>& extra = {}) {
+    std::mt19937 random(static_cast<unsigned>(getpid()) ^
+                        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<int> numbers(100, 29999);
+    for (int attempt = 0; attempt < 10 && m_display.empty(); ++attempt) {
+      m_server = std::make_unique<Child>("/usr/bin/env", server_args(numbers(random), screen, extra),
+                                         RunOptions{{}, "", 24 * 3600 * 1000});
+      if (!m_server->wait_for_output("\n", 20000)) continue;
+      const std::string out = m_server->out();
+      const std::string number = out.substr(0, out.find('\n'));
+      if (reachable(number)) {
+        usleep(100 * 1000);
+        if (reachable(number)) m_display = ":" + number;
+      }
     }
+    if (m_display.empty()) m_server.reset();
   }
   const std::string& display() const { return m_display; }
 
  private:
-  static std::vector<std::string> server_args(const std::string& screen,
+  // -displayfd: the number is written once the server takes connections.
+  static std::vector<std::string> server_args(int number, const std::string& screen,
                                               const std::vector<std::string>& extra) {
-    std::vector<std::string> a{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"};
+    std::vector<std::string> a{
+        "Xvfb", ":" + std::to_string(number), "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"};
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
   }
-  Child m_server;
+  // True when a client can connect to display `number` the way Xlib does: through the abstract
+  // socket or the socket file.
+  static bool reachable(const std::string& number) {
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    for (bool abstract : {true, false}) {
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      const size_t offset = abstract ? 1 : 0;
+      if (path.size() + offset >= sizeof addr.sun_path) return false;
+      std::memcpy(addr.sun_path + offset, path.data(), path.size());
+      const socklen_t length =
+          static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd < 0) return false;
+      const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&addr), length) == 0;
+      close(fd);
+      if (connected) return true;
+    }
+    return false;
+  }
+  std::unique_ptr<Child> m_server;
   std::string m_display;
 };
 
