@@ -96,6 +96,14 @@ class EndToEnd : public ::testing::Test {
     return "";
   }
 
+  // What a program that did not do what was expected has done: it is ended, and its exit code and
+  // everything it wrote are given.
+  static std::string ended(Child& child) {
+    RunResult r = child.finish();
+    return "exit " + std::to_string(r.exit_code) + (r.timed_out ? " (ended after the timeout)" : "") +
+           "\nout:\n" + r.out + "\nerr:\n" + r.err;
+  }
+
   // Starts a window manager (openbox) on the server and waits until it has taken over; false when
   // there is none to start.
   bool start_window_manager() {
@@ -120,8 +128,7 @@ class EndToEnd : public ::testing::Test {
   void unlock_protected_saver() {
     write_control_ini("[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n");
     std::unique_ptr<Child> saver = start({"/s"});
-    ASSERT_FALSE(find_window("^larksav$").empty()) << "no saver window appeared; the trace so far:\n"
-                                                   << saver->out();
+    ASSERT_FALSE(find_window("^larksav$").empty()) << "no saver window appeared: " << ended(*saver);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     xdotool(display(), {"key", "space"});
     ASSERT_TRUE(saver->wait_for_output("dialog-shown", 15000)) << saver->out();
@@ -227,7 +234,7 @@ class EndToEnd : public ::testing::Test {
 TEST_F(EndToEnd, SaverFillsTheScreenAndAKeyEndsIt) {
   std::unique_ptr<Child> saver = start({"/s"});
   std::string window = find_window("^larksav$");
-  ASSERT_FALSE(window.empty()) << "no saver window appeared";
+  ASSERT_FALSE(window.empty()) << "no saver window appeared: " << ended(*saver);
   RunResult geometry = xdotool(display(), {"getwindowgeometry", window});
   EXPECT_NE(geometry.out.find("Position: 0,0"), std::string::npos) << geometry.out;
   EXPECT_NE(geometry.out.find("Geometry: 800x600"), std::string::npos) << geometry.out;
