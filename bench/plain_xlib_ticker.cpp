@@ -2,8 +2,9 @@
 // its platform do at Speed 10 in plain mode, and nothing more. A full-screen override-redirect window
 // and one shared-memory image of the whole screen (as the saver presents); a timer of 10 ms; on each
 // tick the logo (the real picture, LOGO.BMP, 8-bit or 24-bit uncompressed) is copied to its next
-// place in the image, the two strips it left are filled black, and the three rectangles are put, the
-// completion read when it comes. Runs until it is ended.
+// place in the image, the two strips it left are filled black, and the three rectangles are put. It
+// wakes only for its timer: the puts' completions are read at the next tick, before the image is
+// written again. Runs until it is ended.
 //
 //   plain_xlib_ticker LOGO.BMP
 
@@ -128,24 +129,31 @@ int main(int argc, char** argv) {
     for (int y = b.y; y < b.y + b.h; ++y) std::memset(row(y) + b.x, 0, static_cast<size_t>(b.w) * 4);
   };
   auto put = [&](const Box& b) {
-    if (b.w > 0 && b.h > 0)
-      XShmPutImage(dpy, win, gc, image, b.x, b.y, b.x, b.y, static_cast<unsigned>(b.w),
-                   static_cast<unsigned>(b.h), True);
+    if (b.w <= 0 || b.h <= 0) return 0;
+    XShmPutImage(dpy, win, gc, image, b.x, b.y, b.x, b.y, static_cast<unsigned>(b.w),
+                 static_cast<unsigned>(b.h), True);
+    return 1;
   };
 
+  const int completion = XShmGetEventBase(dpy) + ShmCompletion;
+  int pending = 0;  // puts the server has not finished reading
   int x = 0, y = 0, dx = kStep, dy = kStep;
   int64_t due = now_ms() + kTickMs;
   for (;;) {
-    // The puts' completions: nothing else comes, and nothing waits for them.
+    const int64_t now = now_ms();
+    if (now < due) {
+      pollfd p{pending ? -1 : ConnectionNumber(dpy), POLLIN, 0};
+      poll(&p, 1, static_cast<int>(due - now));
+      continue;
+    }
+    // The image is written only once the server has read every put of it.
+    for (XEvent e; pending > 0;) {
+      XNextEvent(dpy, &e);
+      if (e.type == completion) --pending;
+    }
     while (XPending(dpy) > 0) {
       XEvent e;
       XNextEvent(dpy, &e);
-    }
-    const int64_t now = now_ms();
-    if (now < due) {
-      pollfd p{ConnectionNumber(dpy), POLLIN, 0};
-      poll(&p, 1, static_cast<int>(due - now));
-      continue;
     }
     due = std::max(due + kTickMs, now);
     // The motion: a bounce off the screen's edges.
@@ -163,9 +171,7 @@ int main(int argc, char** argv) {
     const Box down = y > py ? Box{px, py, logo.width, y - py} : Box{px, y + logo.height, logo.width, py - y};
     fill_black(across);
     fill_black(down);
-    put({x, y, logo.width, logo.height});
-    put(across);
-    put(down);
+    pending += put({x, y, logo.width, logo.height}) + put(across) + put(down);
     XFlush(dpy);
   }
 }
