@@ -31,6 +31,7 @@
 
 #include "bench/bench_stats.h"
 #include "bench/headless_run.h"
+#include "bench/platform_bench_support.h"
 #include "tests/host_process.h"
 
 extern char** environ;
@@ -38,27 +39,6 @@ extern char** environ;
 namespace {
 
 constexpr int kSpeed = 10;
-
-// CPU time of every thread of process `pid` so far, in seconds, to the nanosecond (the scheduler's
-// own account, /proc/PID/task/TID/schedstat); negative once it has ended.
-double cpu_seconds(pid_t pid) {
-  std::error_code ec;
-  double total = 0;
-  bool any = false;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::ifstream in(task.path() / "schedstat");
-    unsigned long long ns = 0;
-    if (in >> ns) {
-      total += static_cast<double>(ns) / 1e9;
-      any = true;
-    }
-  }
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), {});
-  const size_t close = text.rfind(')');
-  if (!any || close == std::string::npos || text.compare(close + 2, 1, "Z") == 0) return -1;
-  return total;
-}
 
 // CPU seconds of a headless run of the saver to the end of `script`; negative on failure.
 double headless_cpu(const std::string& size, const std::string& drive, const std::string& script) {
@@ -75,9 +55,9 @@ double live_tick(const std::string& program, const std::vector<std::string>& arg
                  const larksav_test::RunOptions& options) {
   larksav_test::Child child(program, args, options);
   usleep(1000 * 1000);
-  const double before = cpu_seconds(child.pid());
+  const double before = larksav_bench::cpu_seconds(child.pid());
   usleep(3000 * 1000);
-  const double after = cpu_seconds(child.pid());
+  const double after = larksav_bench::cpu_seconds(child.pid());
   if (before < 0 || after < 0) {
     larksav_test::RunResult r = child.finish();
     std::fprintf(stderr, "live_tick_bench: %s ended (exit %d): %s\n", program.c_str(), r.exit_code,

@@ -7,8 +7,10 @@
 #include <sys/select.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -25,6 +27,27 @@ inline std::string quiet_drive(const larksav_test::TempDir& dir) {
   return dir.file("c");
 }
 
+// CPU time of every thread of process `pid` so far, in seconds, to the nanosecond (the scheduler's
+// own account, /proc/PID/task/TID/schedstat); negative once it has ended.
+inline double cpu_seconds(pid_t pid) {
+  std::error_code ec;
+  double total = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    unsigned long long ns = 0;
+    if (in >> ns) {
+      total += static_cast<double>(ns) / 1e9;
+      any = true;
+    }
+  }
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const size_t close = text.rfind(')');
+  if (!any || close == std::string::npos || text.compare(close + 2, 1, "Z") == 0) return -1;
+  return total;
+}
+
 // Watches the root window of `display` for new top-level windows: when one is mapped, and what is
 // drawn into one (the X Damage extension reports the program's presents). With Damage::FirstDraw the
 // server reports a window's first drawing once; with Damage::EveryDraw it reports every request that
@@ -36,6 +59,16 @@ class WindowWatcher {
   explicit WindowWatcher(const std::string& display, Damage damage = Damage::FirstDraw)
       : m_display(XOpenDisplay(display.c_str())), m_damage(damage) {
     if (!m_display) return;
+    // A window can be gone before the request to watch it arrives: nothing is left to watch then
+    // (Xlib's own handler would end the benchmark).
+    XSetErrorHandler([](Display*, XErrorEvent* e) {
+      if (e->error_code != BadDrawable && e->error_code != BadWindow) {
+        char text[128] = {};
+        XGetErrorText(e->display, e->error_code, text, sizeof text);
+        std::fprintf(stderr, "WindowWatcher: X error %s (request %d)\n", text, e->request_code);
+      }
+      return 0;
+    });
     int error_base = 0;
     m_has_damage = XDamageQueryExtension(m_display, &m_damage_event, &error_base);
     XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
@@ -90,6 +123,7 @@ class WindowWatcher {
         if (e.type == CreateNotify && m_has_damage) {
           XDamageCreate(m_display, e.xcreatewindow.window,
                         m_damage == Damage::EveryDraw ? XDamageReportRawRectangles : XDamageReportNonEmpty);
+          XFlush(m_display);  // now, while the window lives, even when this event ends the wait
         }
         if (done(e)) return true;
       }

@@ -1,35 +1,13 @@
 // Idle cost of the saver: `larksav /s` under Xvfb with its timer out of the way should use no CPU
-// between events. Measures the child's CPU time over 10 s of idleness as a fraction of one core
-// (goal: below 0.5 %).
+// between events. Measures the CPU time of all the child's threads (the scheduler's account, to the
+// nanosecond) over 10 s of idleness as a fraction of one core (goal: below 0.5 %).
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "bench/platform_bench_support.h"
-
-namespace {
-
-// User plus system CPU time of process `pid` so far, in seconds.
-double cpu_seconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
-  size_t close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(close + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-}  // namespace
 
 int main() {
   if (!larksav_test::on_path("Xvfb")) {
@@ -53,10 +31,10 @@ int main() {
   }
   std::this_thread::sleep_for(std::chrono::seconds(1));  // start-up work is not idleness
   constexpr double kSeconds = 10.0;
-  double before = cpu_seconds(saver.pid());
+  double before = larksav_bench::cpu_seconds(saver.pid());
   auto t0 = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
-  double after = cpu_seconds(saver.pid());
+  double after = larksav_bench::cpu_seconds(saver.pid());
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (before < 0 || after < 0) {
     std::fprintf(stderr, "platform_idle_bench: the saver ended early\n");
@@ -64,7 +42,7 @@ int main() {
   }
   double fraction = (after - before) / wall;
   std::printf(
-      "idle cost of larksav /s (1920x1080, no timer tick): %.3f %% of one core over %.1f s (goal < 0.5 %%)\n",
+      "idle cost of larksav /s (1920x1080, no timer tick): %.4f %% of one core over %.1f s (goal < 0.5 %%)\n",
       fraction * 100.0, wall);
   return 0;
 }
