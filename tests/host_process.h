@@ -230,7 +230,7 @@ class Xvfb {
       const std::string number = out.substr(0, out.find('\n'));
       if (reachable(number)) {
         usleep(100 * 1000);
-        if (reachable(number)) m_display = ":" + number;
+        if (reachable(number)) m_display = std::string(":").append(number);
       }
     }
     if (m_display.empty()) m_server.reset();
@@ -241,8 +241,10 @@ class Xvfb {
   // -displayfd: the number is written once the server takes connections.
   static std::vector<std::string> server_args(int number, const std::string& screen,
                                               const std::vector<std::string>& extra) {
-    std::vector<std::string> a{
-        "Xvfb", ":" + std::to_string(number), "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"};
+    std::string display = ":";
+    display += std::to_string(number);  // (GCC 12 at -O3 warns falsely about ":" + a temporary)
+    std::vector<std::string> a{"Xvfb", display, "-displayfd", "1",  "-screen",
+                               "0",    screen,  "-nolisten",  "tcp"};
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
   }
