@@ -205,6 +205,37 @@ class EndToEnd : public ::testing::Test {
     EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   }
 
+  // The configuration dialog moved by other means than its caption (the window manager's, here
+  // xdotool's): the platform follows it, so that a click on its Cancel button where it now is
+  // reaches the button.
+  void configuration_dialog_follows_a_move_from_outside() {
+    std::unique_ptr<Child> config = start({});
+    ASSERT_TRUE(config->wait_for_output("title=\"Cancel\"", 15000)) << config->out();
+    std::optional<Box> dialog = created_rect(config->out(), "class=\"#32770\"");
+    std::optional<Box> cancel = created_rect(config->out(), "title=\"Cancel\"");
+    ASSERT_TRUE(dialog && cancel) << config->out();
+    std::string window = find_window("^larksav$");
+    ASSERT_FALSE(window.empty()) << config->out();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Up and left, so that the old place of the button lies outside the moved dialog.
+    const int dx = -dialog->left + 10, dy = -dialog->top + 10;
+    xdotool(display(),
+            {"windowmove", window, std::to_string(dialog->left + dx), std::to_string(dialog->top + dy)});
+    std::string moved = place(dialog->left + dx, dialog->top + dy, dialog->right - dialog->left,
+                              dialog->bottom - dialog->top);
+    std::string now;
+    for (int i = 0; i < 50 && (now = window_geometry(window)) != moved; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(now, moved);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the platform takes the move up
+    xdotool(display(), {"mousemove", std::to_string((cancel->left + cancel->right) / 2 + dx),
+                        std::to_string((cancel->top + cancel->bottom) / 2 + dy), "click", "1"});
+    RunResult r = config->finish();
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("template=2003 result=0"), std::string::npos) << r.out;
+  }
+
   static std::string place(int left, int top, int width, int height) {
     return std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(width) + "x" +
            std::to_string(height);
@@ -289,6 +320,15 @@ TEST_F(EndToEnd, ConfigurationDialogIsAnUndecoratedDesktopWindowMovedByItsCaptio
 TEST_F(EndToEnd, ConfigurationDialogIsAnUndecoratedDesktopWindowUnderAWindowManager) {
   if (!start_window_manager()) GTEST_SKIP() << "openbox is not installed";
   configuration_dialog_is_a_desktop_window();
+}
+
+TEST_F(EndToEnd, ConfigurationDialogFollowsAMoveFromOutside) {
+  configuration_dialog_follows_a_move_from_outside();
+}
+
+TEST_F(EndToEnd, ConfigurationDialogFollowsAMoveByTheWindowManager) {
+  if (!start_window_manager()) GTEST_SKIP() << "openbox is not installed";
+  configuration_dialog_follows_a_move_from_outside();
 }
 
 }  // namespace

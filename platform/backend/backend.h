@@ -74,6 +74,7 @@ enum class EventKind {
   FocusGained,
   Quit,           // the machine asks the program to end (exit code in `code`)
   ScreenResized,  // the display's screen_size() changed (a hack's window was resized); `size`: before
+  WindowMoved,    // window: the window manager put that native window elsewhere; `pos`: its new top left
 };
 
 enum class Button : uint8_t { Left, Right, Middle };

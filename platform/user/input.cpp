@@ -299,6 +299,9 @@ void handle_event(State& s, const backend::Event& e) {
     case backend::EventKind::ScreenResized:
       screen_resized(s, e.size);
       return;
+    case backend::EventKind::WindowMoved:
+      window_moved_outside(s, HWND(e.window), e.pos);
+      return;
   }
 }
 

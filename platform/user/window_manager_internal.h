@@ -177,6 +177,9 @@ void set_window_rect(State& s, Window& w, const Rect& rect);
 // The display's screen changed from `before` to its present size: a top-level window that covered
 // the whole screen (the saver's) is stretched by the change, and the screen is composed afresh.
 void screen_resized(State& s, Size before);
+// The display's window manager put a top-level window elsewhere (the user moved it with the window
+// manager's means): the window follows, as a window the user moved on Windows does (WM_MOVE).
+void window_moved_outside(State& s, HWND window, Point top_left);
 
 // --- Window DCs (paint.cpp) ---
 

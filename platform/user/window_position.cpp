@@ -130,6 +130,12 @@ void screen_resized(State& s, Size before) {
   s.cursor_check_pending = true;
 }
 
+void window_moved_outside(State& s, HWND window, Point top_left) {
+  Window* w = find_window(s, window);
+  if (!w || is_child(*w)) return;
+  set_window_rect(s, *w, w->rect.offset(top_left.x - w->rect.left, top_left.y - w->rect.top));
+}
+
 }  // namespace platform::user
 
 using namespace platform;

@@ -177,7 +177,18 @@ Point Connection::to_screen(const NativeWindow& w, int x, int y, int x_root, int
   }
   // A desktop window: from the root position, which stays right while the window moves under the
   // pointer (dragging its caption).
-  return {floor_div(x_root - screen_on_root.x, scale), floor_div(y_root - screen_on_root.y, scale)};
+  return root_to_screen({x_root, y_root});
+}
+
+Point Connection::root_to_screen(Point root) const {
+  return {floor_div(root.x - screen_on_root.x, scale), floor_div(root.y - screen_on_root.y, scale)};
+}
+
+std::optional<Point> Connection::moved_by_window_manager(const NativeWindow& w) const {
+  if (mode != Mode::Desktop || w.saver || !w.origin_on_root) return std::nullopt;
+  const Point at = root_to_screen(*w.origin_on_root);
+  if (at.x == w.place.left && at.y == w.place.top) return std::nullopt;
+  return at;
 }
 
 bool Connection::take_grabs() {
@@ -284,6 +295,7 @@ NativeWindow X11Display::create(const TopLevel& t, bool saver) {
   }
   XMapRaised(c.dpy, w.xid);
   w.focus_on_map = t.active;
+  w.own_move_at = monotonic_ms();
   c.windows.push_back(w);
   return w;
 }
@@ -300,6 +312,7 @@ void X11Display::update(NativeWindow& w, const TopLevel& t, bool saver) {
     set_undecorated(c, w.xid, root_rect);
     XMoveResizeWindow(c.dpy, w.xid, root_rect.left, root_rect.top, static_cast<unsigned>(root_rect.width()),
                       static_cast<unsigned>(root_rect.height()));
+    w.own_move_at = monotonic_ms();
     redraw = true;
   }
   bool activated = t.active && !w.shown.active;

@@ -29,6 +29,10 @@ namespace {
 constexpr uint32_t kFocusSettleMs = 50;
 // Our warps' motion arrives at once; one not seen by then is not coming.
 constexpr uint32_t kWarpEchoMs = 1000;
+// After we asked for a desktop window's place, the window manager's answers can still tell of an
+// earlier place (several moves in flight while its caption is dragged): what it says is taken as its
+// own doing only once we have asked nothing for this long.
+constexpr uint32_t kOwnMoveSettleMs = 400;
 // While the server reads a put of the image the platform draws into, a wait leaves the connection
 // unwatched for at most this long: the completion (and any input) is read when the wait ends,
 // without a wake-up of its own for each present.
@@ -126,6 +130,12 @@ uint32_t X11Input::next_duty() {
     next = c.next_grab_try;
   if (m_focus_lost_pending && before(m_focus_lost_at, next)) next = m_focus_lost_at;
   if (c.lock && before(c.lock->next_due(), next)) next = c.lock->next_due();
+  if (c.mode == Mode::Desktop) {
+    for (const NativeWindow& w : c.windows) {
+      const uint32_t due = w.own_move_at + kOwnMoveSettleMs;
+      if (before(due, next) && c.moved_by_window_manager(w)) next = due;
+    }
+  }
   return next;
 }
 
@@ -143,10 +153,31 @@ bool X11Input::take_synthetic(Event& out) {
     out.kind = EventKind::FocusLost;
     return true;
   }
+  if (take_window_moved(out)) return true;
   if (m_synthetic.empty()) return false;
   out = m_synthetic.front();
   m_synthetic.pop_front();
   return true;
+}
+
+bool X11Input::take_window_moved(Event& out) {
+  Connection& c = *m_c;
+  if (c.mode != Mode::Desktop) return false;
+  const uint32_t now = monotonic_ms();
+  for (NativeWindow& w : c.windows) {
+    if (before(now, w.own_move_at + kOwnMoveSettleMs)) continue;
+    const std::optional<Point> moved = c.moved_by_window_manager(w);
+    if (!moved) continue;
+    const Point at = *moved;
+    w.place = w.place.offset(at.x - w.place.left, at.y - w.place.top);
+    w.shown.rect = w.place;
+    out = Event{};
+    out.kind = EventKind::WindowMoved;
+    out.window = w.id;
+    out.pos = at;
+    return true;
+  }
+  return false;
 }
 
 bool X11Input::translate(XEvent& e, Event& out) {
@@ -179,7 +210,17 @@ bool X11Input::translate(XEvent& e, Event& out) {
       w->viewable = false;
       if (w->saver) c.keyboard_grabbed = c.pointer_grabbed = false;  // an unviewable window holds no grab
       return false;
+    case ReparentNotify:
+      w->reparented = e.xreparent.parent != c.root;
+      return false;
     case ConfigureNotify: {
+      if (c.mode == Mode::Desktop && !w->saver) {
+        // Root coordinates: from the window manager (which tells its clients so after it moved
+        // them), or from the server for a window that is not inside a frame.
+        if (e.xconfigure.send_event || !w->reparented)
+          w->origin_on_root = Point{e.xconfigure.x, e.xconfigure.y};
+        return false;
+      }
       if (c.mode != Mode::Hack || w->id != 0) return false;
       // The hack's window took a new size: so does the platform's screen.
       Size native{e.xconfigure.width, e.xconfigure.height};

@@ -92,6 +92,11 @@ struct NativeWindow {
   bool saver = false;     // the full-screen saver window (or the foreign window)
   bool viewable = false;  // mapped (MapNotify seen)
   bool focus_on_map = false;
+  // A desktop window: where the server says it is (root coordinates), as a window manager placed or
+  // moved it, and when we last asked for a place ourselves.
+  std::optional<Point> origin_on_root;
+  bool reparented = false;  // inside a window manager's frame
+  uint32_t own_move_at = 0;
 };
 
 struct Atoms {
@@ -168,6 +173,11 @@ struct Connection {
   // Sends what `w` shows of the areas (screen coordinates) from the image.
   void put_areas(NativeWindow& w, std::span<const Rect> areas);
   void put_whole(NativeWindow& w);
+  // Root coordinates to the platform's screen coordinates.
+  Point root_to_screen(Point root) const;
+  // Where a desktop window is (screen coordinates) when the server says it is elsewhere than the
+  // platform has it; none otherwise.
+  std::optional<Point> moved_by_window_manager(const NativeWindow& w) const;
   // Native pixels of a window to the platform's screen coordinates.
   Point to_screen(const NativeWindow& w, int x, int y, int x_root, int y_root) const;
   // Takes (or retakes) the saver's keyboard and pointer grabs; true when both are held.
@@ -211,6 +221,9 @@ class X11Input : public Input {
   // Turns one X event into the platform's; false when it means nothing to the platform.
   bool translate(XEvent& e, Event& out);
   bool take_synthetic(Event& out);
+  // A desktop window that the window manager put elsewhere than the platform has it, once our own
+  // requests to place it have settled.
+  bool take_window_moved(Event& out);
   bool is_own_warp(Point p);
   // Takes one event: what Xlib holds, then what the connection holds when it may hold news.
   bool take_event(Event& out);
