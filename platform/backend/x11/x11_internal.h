@@ -43,7 +43,7 @@ class Image {
   void destroy();
   // The server closed the connection: frees what is ours alone, without a request.
   void abandon();
-  // Waits for the pages of a new shared image to be in place (they come on a thread of their own).
+  // Stops the thread that puts the pages of a new shared image in place, and waits for it.
   void settle_pages();
   bool shared() const { return m_shm_attached; }
   Size size() const { return m_size; }
