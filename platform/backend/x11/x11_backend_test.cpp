@@ -302,6 +302,40 @@ TEST_F(X11Backend, TheImageIsTheScreenAtScaleOne) {
   EXPECT_EQ(display().screen_buffer(), nullptr);
 }
 
+// The Expose of the mapping that came before the first whole present is not answered with a second
+// put of the whole window (that present shows it already); one that comes later is.
+TEST_F(X11Backend, ExposureIsAnsweredUnlessAWholePutCameAfterIt) {
+  start();
+  Surface* buffer = display().screen_buffer();
+  ASSERT_NE(buffer, nullptr);
+  TopLevel saver[] = {top(3, {0, 0, 640, 480}, TopLevelKind::Fullscreen)};
+  display().sync_windows(saver);
+  auto fill = [&](uint32_t rgb) {
+    for (int32_t y = 0; y < 480; ++y) std::fill(buffer->row(y), buffer->row(y) + 640, rgb);
+  };
+  fill(0xFF0000);
+  Rect all[] = {buffer->bounds()};
+  display().present(*buffer, all);
+  ASSERT_EQ(pixel_becomes(320, 240, 0xFF0000), 0xFF0000u);
+  // Drawn into but not presented: a put of the whole window would show it.
+  buffer = display().screen_buffer();
+  fill(0x0000FF);
+  settle();
+  EXPECT_EQ(pixel_becomes(320, 240, 0xFF0000), 0xFF0000u);
+
+  // Covered by another client's window and uncovered: exposed now, shown again from the image.
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  ::Window cover = XCreateWindow(m_peer, root(), 200, 150, 240, 180, 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWOverrideRedirect, &a);
+  XMapRaised(m_peer, cover);
+  XSync(m_peer, False);
+  XDestroyWindow(m_peer, cover);
+  XSync(m_peer, False);
+  settle(200);
+  EXPECT_EQ(pixel_becomes(320, 240, 0x0000FF), 0x0000FFu);
+}
+
 // --scale 2: the platform's screen is half the display each way, and each of its pixels shows as a
 // block of 2x2 native pixels, crisp.
 TEST_F(X11Backend, AScaledScreenIsShownEnlargedPixelForPixel) {

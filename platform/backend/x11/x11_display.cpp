@@ -151,6 +151,8 @@ NativeWindow* Connection::find_xid(::Window xid) {
 }
 
 void Connection::put_areas(NativeWindow& w, std::span<const Rect> areas) {
+  if (std::any_of(areas.begin(), areas.end(), [&](const Rect& a) { return a.intersect(w.place) == w.place; }))
+    w.whole_put_at = XNextRequest(dpy);
   for (const Rect& a : areas) {
     Rect r = a.intersect(w.place).intersect({0, 0, screen.width, screen.height});
     if (r.empty()) continue;

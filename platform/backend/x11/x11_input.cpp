@@ -196,7 +196,9 @@ bool X11Input::translate(XEvent& e, Event& out) {
   if (!w) return false;
   switch (e.type) {
     case Expose:
-      if (e.xexpose.count == 0) c.put_whole(*w);
+      // Exposed before a put of the whole window reached the server: that put shows it already
+      // (the first present after mapping, most of all).
+      if (e.xexpose.count == 0 && e.xexpose.serial >= w->whole_put_at) c.put_whole(*w);
       return false;
     case MapNotify:
       w->viewable = true;

@@ -92,6 +92,7 @@ struct NativeWindow {
   bool saver = false;     // the full-screen saver window (or the foreign window)
   bool viewable = false;  // mapped (MapNotify seen)
   bool focus_on_map = false;
+  unsigned long whole_put_at = 0;  // the request that last put the whole window
   // A desktop window: where the server says it is (root coordinates), as a window manager placed or
   // moved it, and when we last asked for a place ourselves.
   std::optional<Point> origin_on_root;
