@@ -12,6 +12,15 @@ class SaverPassword : public saver_scenario::Scenario {
  protected:
   // Protection on, the stored password being the encoded form of "abc".
   void Protect(const std::string& stored = "kiC") { Ini("PWProtected=1\r\n", "Password=" + stored + "\r\n"); }
+  // C:\WINDOWS\DOT.BMP: a logo of one black pixel, so that what is not black is the dialog.
+  void PutBlackDot() {
+    using namespace dib_testing;
+    Info info;
+    info.width = 1;
+    info.height = 1;
+    info.clrUsed = 1;
+    Put("DOT.BMP", FileHeader(0) + InfoHeader(info) + std::string(4, '\0') + std::string(4, '\0'));
+  }
   static std::string Ended(const RunResult& r, int templateId) {
     std::vector<std::string> ended = r.With("dialog-ended");
     std::string results;
@@ -121,12 +130,7 @@ TEST_F(SaverPassword, TheFieldTakesAtMostTwentyCharacters) {
 TEST_F(SaverPassword, WhereTheClosedDialogWasTheSaverPaintsAgain) {
   // The saver draws straight into the screen, under the dialog too: once the dialog is gone, its
   // area holds only what the saver paints (black, and the fractal where the shape shows it).
-  using namespace dib_testing;
-  Info info;
-  info.width = 1;
-  info.height = 1;
-  info.clrUsed = 1;
-  Put("DOT.BMP", FileHeader(0) + InfoHeader(info) + std::string(4, '\0') + std::string(4, '\0'));
+  PutBlackDot();
   Put("LKFRACT.BMP", saver_scenario::PatternDib(1024, 768));
   struct Case {
     const char* name;
@@ -157,12 +161,7 @@ TEST_F(SaverPassword, WhereTheClosedDialogWasTheSaverPaintsAgain) {
 
 TEST_F(SaverPassword, TheDialogIsCentredOnTheScreen) {
   // A one-pixel black logo: the dialog is all that is not black on the snapshot.
-  using namespace dib_testing;
-  Info info;
-  info.width = 1;
-  info.height = 1;
-  info.clrUsed = 1;
-  Put("DOT.BMP", FileHeader(0) + InfoHeader(info) + std::string(4, '\0') + std::string(4, '\0'));
+  PutBlackDot();
   Ini("PWProtected=1\r\nLogoFile=C:\\WINDOWS\\DOT.BMP\r\n", "Password=kiC\r\n");
   for (const char* size : {"1024x768", "1023x767"}) {
     SCOPED_TRACE(size);

@@ -118,14 +118,8 @@ Connection::~Connection() {
   XCloseDisplay(dpy);
 }
 
-void Connection::read() {
-  XEventsQueued(dpy, QueuedAfterFlush);
-  read_before_request = XNextRequest(dpy);
-  stirred = false;
-}
-
-void Connection::flush() {
-  XFlush(dpy);
+void Connection::send_and_read() {
+  XFlush(dpy);  // (XEventsQueued would do neither while events wait in Xlib's queue)
   read_before_request = XNextRequest(dpy);
   stirred = false;
 }
@@ -351,7 +345,7 @@ void X11Display::present(const Surface& screen, std::span<const Rect> dirty) {
   if (c.image.puts_pending()) c.image.wait_for_puts();
   for (const Rect& r : dirty) c.image.copy_from(screen, r, c.scale);
   for (NativeWindow& w : c.windows) c.put_areas(w, dirty);
-  c.flush();
+  c.send_and_read();
 }
 
 // In saver mode only the full-screen window is native, and the platform composes its dialogs into

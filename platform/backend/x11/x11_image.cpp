@@ -89,12 +89,11 @@ void Image::settle_pages() {
   m_stop_paging = false;
 }
 
-void Image::abandon() {
-  if (!m_image) return;
+void Image::release() {
   settle_pages();
   if (m_shm.shmaddr) shmdt(m_shm.shmaddr);
-  m_image->data = nullptr;
-  XDestroyImage(m_image);  // frees only our own memory
+  m_image->data = nullptr;  // ours, not Xlib's, in the shared case; freed below otherwise
+  XDestroyImage(m_image);   // frees only our own memory
   m_image = nullptr;
   m_shm = {};
   m_shm_attached = false;
@@ -103,23 +102,18 @@ void Image::abandon() {
   m_view = Surface();
 }
 
+void Image::abandon() {
+  if (m_image) release();
+}
+
 void Image::destroy() {
   if (!m_image) return;
-  settle_pages();
   if (m_pending) wait_for_puts();
   if (m_shm_attached) {
     XShmDetach(m_dpy, &m_shm);
     XSync(m_dpy, False);
   }
-  if (m_shm.shmaddr) shmdt(m_shm.shmaddr);
-  m_image->data = nullptr;  // ours, not Xlib's, in the shared case; freed below otherwise
-  XDestroyImage(m_image);
-  m_image = nullptr;
-  m_shm = {};
-  m_shm_attached = false;
-  m_pending = 0;
-  m_plain_pixels.clear();
-  m_view = Surface();
+  release();
   m_size = {};
 }
 

@@ -351,7 +351,7 @@ bool X11Input::take_event(Event& out) {
   for (;;) {
     if (XQLength(dpy) == 0) {
       if (!m_c->may_hold_news()) break;
-      m_c->read();
+      m_c->send_and_read();
       if (XQLength(dpy) == 0) break;
     }
     XEvent e;
@@ -377,7 +377,7 @@ bool X11Input::wait_for_event(uint32_t deadline, Event& out) {
     int64_t wait = deadline == kNoDeadline ? INT_MAX : static_cast<int32_t>(deadline - now);
     wait = std::min<int64_t>(wait, std::max<int32_t>(static_cast<int32_t>(next_duty() - now), 0));
     if (m_c->may_hold_news()) {
-      m_c->flush();  // what the duties above asked for
+      m_c->send_and_read();  // what the duties above asked for
       continue;
     }
     pollfd fds[2] = {{ConnectionNumber(m_c->dpy), POLLIN, 0}, {quit_signal_fd(), POLLIN, 0}};

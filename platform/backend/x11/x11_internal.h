@@ -43,8 +43,6 @@ class Image {
   void destroy();
   // The server closed the connection: frees what is ours alone, without a request.
   void abandon();
-  // Stops the thread that puts the pages of a new shared image in place, and waits for it.
-  void settle_pages();
   bool shared() const { return m_shm_attached; }
   Size size() const { return m_size; }
 
@@ -65,6 +63,10 @@ class Image {
   Surface* view() { return m_direct ? &m_view : nullptr; }
 
  private:
+  // Stops the thread that puts the pages of a new shared image in place, and waits for it.
+  void settle_pages();
+  // Frees what is ours of the image: the segment's mapping, the pixels, the XImage.
+  void release();
   ::Display* m_dpy = nullptr;
   XImage* m_image = nullptr;
   XShmSegmentInfo m_shm{};
@@ -142,8 +144,8 @@ struct Connection {
   unsigned long read_before_request = 0;  // the last read came after every request before this one
   bool stirred = true;                    // poll() woke (or did not watch) since the last read
   bool may_hold_news() const { return stirred || XNextRequest(dpy) != read_before_request; }
-  void read();   // sends what is queued and takes in what the server sent
-  void flush();  // the same (XFlush reads too)
+  // Sends what is queued and takes in what the server sent (XFlush does both).
+  void send_and_read();
 
   Image image;
   const Surface* last_screen = nullptr;

@@ -66,15 +66,9 @@ void ScreenLock::take_focus(NativeWindow& w) {
 void ScreenLock::recreate(NativeWindow& w) {
   // make_saver_window starts with the pointer hidden; it stays as the platform last set it.
   bool pointer_visible = m_c.pointer_visible;
-  NativeWindow fresh = make_saver_window(m_c, w.shown);
+  w = make_saver_window(m_c, w.shown);
   m_c.pointer_visible = pointer_visible;
-  if (pointer_visible) XDefineCursor(m_c.dpy, fresh.xid, m_c.cursor(true));
-  w.xid = fresh.xid;
-  w.place = fresh.place;
-  w.origin = fresh.origin;
-  w.native = fresh.native;
-  w.viewable = fresh.viewable;
-  w.focus_on_map = fresh.focus_on_map;
+  if (pointer_visible) XDefineCursor(m_c.dpy, w.xid, m_c.cursor(true));
   // The grabs went with the old window.
   m_c.keyboard_grabbed = m_c.pointer_grabbed = false;
   m_c.take_grabs();
