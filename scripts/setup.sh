@@ -14,7 +14,8 @@ packages=(
 )
 
 # One query for all of them: this runs before every build, so it must be quick.
-installed=" $(dpkg-query -W -f='${Package}=${Status}\n' "${packages[@]}" 2>/dev/null |
+# dpkg-query exits 1 when it has never heard of a package (any fresh machine): that is an answer.
+installed=" $({ dpkg-query -W -f='${Package}=${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
   sed -n 's/=install ok installed$//p' | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do
