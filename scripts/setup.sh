@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libasound2-dev libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev
+  libsdl2-dev libasound2-dev libx11-dev libxext-dev libxrandr-dev libxcomposite-dev libxtst-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-dejavu-core fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   xvfb xdotool x11-utils x11-xserver-utils imagemagick sox libxdamage-dev openbox xscreensaver python3-xlib

@@ -125,7 +125,9 @@ TEST_F(Hack, DrawsInTheGivenWindowGrabsNothingAndEndsOnASignal) {
     XSync(m_dpy, False);
 
     auto [r, took] = end_with(row.signal);
-    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    // Ended by the signal that asked, after letting go of the display.
+    EXPECT_EQ(r.term_signal, row.signal) << r.out << r.err;
+    EXPECT_NE(r.out.find(std::string("exit signal=") + row.name), std::string::npos) << r.out;
     EXPECT_LT(took, std::chrono::seconds(1));
     // The window's size is the screen's.
     EXPECT_NE(r.out.find("class=\"WindowsScreenSaverClass\" rect=0,0,320,240"), std::string::npos) << r.out;
@@ -178,7 +180,7 @@ TEST_F(Hack, RootMeansXScreenSaversWindow) {
   ASSERT_TRUE(m_hack->wait_for_output("timer-set", 15000)) << m_hack->out();
   EXPECT_TRUE(changes(white, 320, 240, 320 * 240 / 2));
   auto [r, took] = end_with(SIGTERM);
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.term_signal, SIGTERM);
 
   m_hack = start({"--window-id", "0x7fffff0"});
   RunResult missing = m_hack->finish();
@@ -188,7 +190,7 @@ TEST_F(Hack, RootMeansXScreenSaversWindow) {
 
 // Under the real XScreenSaver daemon, which runs only as a user who is not root: `programs:` in that
 // user's ~/.xscreensaver names `larksav --root`, activating the daemon starts it on the daemon's own
-// window ($XSCREENSAVER_WINDOW) where it draws, and deactivating ends it with 0.
+// window ($XSCREENSAVER_WINDOW) where it draws, and deactivating ends it (the daemon's SIGTERM).
 TEST(XScreenSaver, RunsTheHackOnItsWindowAndEndsIt) {
   if (!larksav_test::on_path("Xvfb") || !larksav_test::on_path("xscreensaver") ||
       !larksav_test::on_path("setpriv"))
@@ -270,7 +272,7 @@ TEST(XScreenSaver, RunsTheHackOnItsWindowAndEndsIt) {
   EXPECT_TRUE(drawn);
 
   larksav_test::run("/usr/bin/env", command({"xscreensaver-command", "-deactivate"}));
-  EXPECT_TRUE(wait_for("exit code=0")) << read_trace();
+  EXPECT_TRUE(wait_for("exit signal=SIGTERM")) << read_trace();
   larksav_test::run("/usr/bin/env", command({"xscreensaver-command", "-exit"}));
 }
 

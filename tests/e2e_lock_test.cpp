@@ -162,8 +162,21 @@ class ScreenLockOnX11 : public ::testing::Test {
       EXPECT_EQ(saver->out().find("exit", mark), std::string::npos) << saver->out().substr(mark);
     }
 
-    // A wrong password: the notice, then the saver runs on, still locked.
+    // Another client's override-redirect window, raised every 5 ms, never shows over the lock:
+    // the lock lives in the Composite overlay window, above every other client's window.
+    RunResult race = probe({"race-cover", "2"});
+    ASSERT_EQ(race.exit_code, 0) << race.err;
+    EXPECT_EQ(race.out.substr(0, 8), "shown 0 ") << race.out;
+    EXPECT_EQ(locked(kRestoreSeconds), id);
+
+    // The right password forged by another client (XSendEvent) is not typing: nothing happens.
     size_t mark = saver->out().size();
+    ASSERT_EQ(probe({"send-keys", id, "abc"}).exit_code, 0);
+    usleep(500000);
+    EXPECT_EQ(saver->out().find("dialog-shown", mark), std::string::npos) << saver->out().substr(mark);
+
+    // A wrong password: the notice, then the saver runs on, still locked.
+    mark = saver->out().size();
     xdotool({"key", "a"});
     ASSERT_TRUE(saver->wait_for_output("template=2001 caption=", 15000, mark)) << saver->out().substr(mark);
     xdotool({"type", "abd"});
@@ -210,12 +223,17 @@ TEST_F(ScreenLockOnX11, GrabsHeldElsewhereAtStartAreTakenOnceFree) {
   std::unique_ptr<Child> saver = start_protected_saver();
   ASSERT_TRUE(saver->wait_for_output("class=\"WindowsScreenSaverClass\"", 30000)) << saver->out();
   usleep(300000);
+  // The user is told, on the screen (a line across its top) and on stderr.
+  EXPECT_TRUE(saver->wait_for_error("Another program holds the keyboard", 5000)) << saver->err();
+  EXPECT_GT(std::stoi(probe({"count-lit", "0", "0", "800", "24"}).out), 50);
   holder.reset();  // ended: the server lets go of its grabs
   EXPECT_FALSE(locked(kRestoreSeconds).empty());
+  usleep(300000);
+  EXPECT_EQ(std::stoi(probe({"count-lit", "0", "0", "800", "24"}).out), 0);
 }
 
-// A signal ends even a protected saver (its own user may always kill it), with 0, its window gone
-// and the keyboard free; the instance lock goes with it, so the next start locks again.
+// A signal ends even a protected saver (its own user may always kill it): by that signal, once its
+// window is gone and the keyboard free; the instance lock goes with it, so the next start locks again.
 TEST_F(ScreenLockOnX11, SignalsEndItAndTheNextStartLocksAgain) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
@@ -225,8 +243,8 @@ TEST_F(ScreenLockOnX11, SignalsEndItAndTheNextStartLocksAgain) {
     kill(saver->pid(), sig);
     RunResult r = saver->finish();
     EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("exit code=0"), std::string::npos) << r.out;
+    EXPECT_EQ(r.term_signal, sig) << r.out << r.err;
+    EXPECT_NE(r.out.find(std::string("exit signal=SIG") + sigabbrev_np(sig)), std::string::npos) << r.out;
     EXPECT_EQ(probe({"state", id}).out, "gone\n");
     EXPECT_EQ(probe({"grab-keyboard"}).exit_code, 0);
   }

@@ -97,7 +97,7 @@ TEST(Monitors, TheSaverCoversEveryMonitor) {
     }
     EXPECT_GT(c.lit_left + c.lit_right, 1000u);  // the logo is somewhere
     kill(saver.pid(), SIGTERM);
-    EXPECT_EQ(saver.finish().exit_code, 0);
+    EXPECT_EQ(saver.finish().term_signal, SIGTERM);
   }
   XCloseDisplay(dpy);
 }

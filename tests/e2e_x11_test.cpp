@@ -128,7 +128,14 @@ class EndToEnd : public ::testing::Test {
   void unlock_protected_saver() {
     write_control_ini("[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n");
     std::unique_ptr<Child> saver = start({"/s"});
-    ASSERT_FALSE(find_window("^larksav$").empty()) << "no saver window appeared: " << ended(*saver);
+    // The lock lives in the Composite overlay window, where a search from the root does not look:
+    // the probe finds it as the window on top with the focus and the grabs.
+    RunOptions o;
+    o.env = {"DISPLAY=" + display()};
+    o.timeout_ms = 90000;
+    RunResult locked = larksav_test::run(
+        "/usr/bin/python3", {LARKSAV_SOURCE_DIR "/tests/x11_probe.py", "locked", "larksav", "60"}, o);
+    ASSERT_EQ(locked.exit_code, 0) << "no lock appeared: " << locked.out << ended(*saver);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     xdotool(display(), {"key", "space"});
     ASSERT_TRUE(saver->wait_for_output("dialog-shown", 15000)) << saver->out();

@@ -60,7 +60,8 @@ struct RunOptions {
 };
 
 struct RunResult {
-  int exit_code = -1;  // -1 when it did not exit normally
+  int exit_code = -1;   // -1 when it did not exit normally
+  int term_signal = 0;  // the signal that ended it, 0 when it exited
   bool timed_out = false;
   std::string out;
   std::string err;
@@ -136,6 +137,19 @@ class Child {
     return true;
   }
 
+  // The same for stderr.
+  bool wait_for_error(const std::string& text, int timeout_ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (m_result.err.find(text) == std::string::npos) {
+      int left = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+              .count());
+      if (left <= 0 || !read_some(left)) return m_result.err.find(text) != std::string::npos;
+    }
+    return true;
+  }
+  const std::string& err() const { return m_result.err; }
+
   RunResult finish() {
     if (m_pid <= 0) return m_result;
     auto until = m_start + std::chrono::milliseconds(m_timeout_ms);
@@ -154,6 +168,7 @@ class Child {
     waitpid(m_pid, &status, 0);
     m_reaped = true;
     m_result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_result.term_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return m_result;
   }
 

@@ -13,7 +13,14 @@ with its exit code.
                            focus (prints its id first); it stays SECONDS, or until the last command ran
   raise-cover              raise the cover window again (restacked above every other window)
   circulate                raise the lowest window that another covers (XCirculateSubwindowsUp)
-  top                      print the id of the topmost viewable child of the root window
+  race-cover SECONDS       map a white override-redirect window over the whole screen and raise it
+                           every 5 ms for SECONDS, sampling the screen's middle pixel after each raise;
+                           prints "shown N of M" (N samples white)
+  send-keys ID TEXT        send KeyPress and KeyRelease events for each letter of TEXT, then Return, to
+                           window ID with XSendEvent (input another client forges)
+  count-lit X Y W H        print how many pixels of that area of the screen are not black
+  top                      print the id of the topmost viewable window (inside the Composite overlay
+                           window when the focus window lives there)
   state ID                 print "viewable", "unviewable" or "unmapped" (or "gone")
   geometry ID              print x y width height of the window relative to the root
   unmap ID | destroy ID | lower ID | close ID (WM_DELETE_WINDOW, as a window manager's close box)
@@ -28,7 +35,7 @@ with its exit code.
 import sys
 import time
 
-from Xlib import X, Xatom, display, error, protocol
+from Xlib import XK, X, Xatom, display, error, protocol
 
 GRAB_STATUS = {
     X.GrabSuccess: "success",
@@ -51,6 +58,36 @@ def topmost(root):
         except error.XError:
             continue
     return None
+
+
+def overlay_of_focus(d, root):
+    """The Composite overlay window when the focus window lives in it, else None. Found without
+    asking the server for it, which would map it for this client too."""
+    try:
+        focus = d.get_input_focus().focus
+        if not hasattr(focus, "query_tree"):
+            return None
+        parent = focus.query_tree().parent
+        if not hasattr(parent, "query_tree") or parent.id == root.id:
+            return None
+        grandparent = parent.query_tree().parent
+        if not hasattr(grandparent, "id") or grandparent.id != root.id:
+            return None
+        if parent.id in [c.id for c in root.query_tree().children]:
+            return None  # an ordinary window's child
+        return parent
+    except error.XError:
+        return None
+
+
+def shown_on_top(d, root):
+    """The topmost viewable window: in the overlay window when one of its windows has the focus."""
+    overlay = overlay_of_focus(d, root)
+    if overlay is not None:
+        w = topmost(overlay)
+        if w is not None:
+            return w
+    return topmost(root)
 
 
 def grab_keyboard(d, root):
@@ -136,8 +173,47 @@ class Probe:
             root.circulate(X.RaiseLowest)
             d.sync()
             return 0
+        if command == "race-cover":
+            s = d.screen()
+            w = root.create_window(0, 0, s.width_in_pixels, s.height_in_pixels, 0, s.root_depth,
+                                   background_pixel=s.white_pixel, override_redirect=True)
+            w.map()
+            d.sync()
+            end = time.monotonic() + float(args[0])
+            shown = samples = 0
+            x, y = s.width_in_pixels // 2, s.height_in_pixels // 2
+            while time.monotonic() < end:
+                w.configure(stack_mode=X.Above)
+                d.sync()
+                pixel = root.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+                samples += 1
+                if pixel[:3] == b"\xff\xff\xff":
+                    shown += 1
+                time.sleep(0.005)
+            w.destroy()
+            d.sync()
+            print("shown %d of %d" % (shown, samples), flush=True)
+            return 0
+        if command == "send-keys":
+            w = window(d, args[0])
+            names = list(args[1]) + ["Return"]
+            for name in names:
+                keysym = XK.string_to_keysym(name)
+                code = d.keysym_to_keycode(keysym)
+                for kind in (protocol.event.KeyPress, protocol.event.KeyRelease):
+                    event = kind(time=X.CurrentTime, root=root, window=w, same_screen=1, child=X.NONE,
+                                 root_x=0, root_y=0, event_x=0, event_y=0, state=0, detail=code)
+                    w.send_event(event, event_mask=X.KeyPressMask | X.KeyReleaseMask)
+            d.sync()
+            return 0
+        if command == "count-lit":
+            x, y, width, height = (int(a) for a in args[:4])
+            image = root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+            lit = sum(1 for i in range(0, len(image), 4) if image[i:i + 3] != b"\x00\x00\x00")
+            print(lit, flush=True)
+            return 0
         if command == "top":
-            w = topmost(root)
+            w = shown_on_top(d, root)
             if w is None:
                 return 1
             print(hex(w.id), flush=True)
@@ -196,7 +272,7 @@ class Probe:
         missing = "nothing viewable"
         while True:
             try:
-                top = topmost(root)
+                top = shown_on_top(d, root)
                 if top is None:
                     missing = "nothing viewable"
                 elif name_of(top) != name:

@@ -58,6 +58,10 @@ class Display {
   // other programs do, until the saver itself closes the window. The host says so before the window
   // opens; a backend without other programs to defend against ignores it.
   virtual void set_screen_lock(bool on) {}
+  // The saver starts full screen: its window may cover the screen now, before the module has made
+  // it, so that the screen goes dark at once and what the module shows first (a message box about
+  // its pictures) never shows over the desktop. A protected saver's lock covers it itself.
+  virtual void cover_screen() {}
 };
 
 // --- Input and clock ---

@@ -2,8 +2,10 @@
 // ready, chooses the backend, finds out whether another instance runs, and starts the saver module
 // with its command line as Windows would.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,18 +102,33 @@ int run(const HostOptions& options) {
   // through the module's frames; the display is let go of (windows and grabs released, the
   // connection closed), then the trace line and the process's end, which frees the instance lock.
   platform.terminate = [&platform](int code) {
-    platform.trace.event("exit").num("code", code);
+    // Asked to end by a signal: the program ends by that signal once it has let go of the display,
+    // as daemons that run a saver or a lock expect of it.
+    const int signal = platform::backend::x11_quit_signal();
+    if (signal)
+      platform.trace.event("exit").word("signal", std::string("SIG") + sigabbrev_np(signal));
+    else
+      platform.trace.event("exit").num("code", code);
     platform.backend.audio.reset();
     platform.backend.input.reset();
     platform.backend.display.reset();
     std::fflush(stdout);
     std::fflush(stderr);
+    if (signal) {
+      std::signal(signal, SIG_DFL);
+      std::raise(signal);
+    }
     std::_Exit(code);
   };
   platform::ScopedPlatform scope(platform);
   // A protected saver on a real display is a screen lock; the backend hears so before the window opens.
-  if (platform::host::may_lock_screen(options) && platform::host::saver_password_protected())
-    platform.backend.display->set_screen_lock(true);
+  // Any other saver covers the screen at once too, black, unless it is about to end as a second one.
+  if (platform::host::may_lock_screen(options)) {
+    if (platform::host::saver_password_protected())
+      platform.backend.display->set_screen_lock(true);
+    else if (!lock.other_instance())
+      platform.backend.display->cover_screen();
+  }
 
   HINSTANCE instance = platform::kernel::load_main_module(larksav_module_image);
   if (!instance) return fail(kExitFailure, "the built-in module is damaged");

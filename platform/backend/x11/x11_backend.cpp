@@ -126,10 +126,10 @@ std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string
   for (size_t i = 0; i < std::size(named); ++i) names[i] = const_cast<char*>(named[i].name);
   XInternAtoms(dpy, names, static_cast<int>(std::size(named)), False, atoms);
   for (size_t i = 0; i < std::size(named); ++i) *named[i].atom = atoms[i];
-  c->fullscreen = options.fullscreen;
+  c->saver.fullscreen = options.fullscreen;
 
   Size root_size{DisplayWidth(dpy, c->screen_number), DisplayHeight(dpy, c->screen_number)};
-  c->saver_area = {0, 0, root_size.width, root_size.height};
+  c->saver.area = {0, 0, root_size.width, root_size.height};
   std::vector<Monitor> list = monitors(dpy, c->root, root_size);
   const Monitor* primary = &list.front();
   for (const Monitor& m : list)
@@ -199,6 +199,10 @@ std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string
   backend->audio = make_sdl_audio();  // silent, not broken, without a sound device
   if (!backend->audio) backend->audio = make_null_audio();
   return backend;
+}
+
+int x11_quit_signal() {
+  return x11::quit_signal();
 }
 
 }  // namespace platform::backend

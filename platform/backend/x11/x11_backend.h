@@ -36,4 +36,8 @@ struct X11Options {
 // sets *error to a message naming the display ("cannot open display \":5\" ...") or the window.
 std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string* error);
 
+// The signal (SIGTERM, SIGINT or SIGHUP) that asked the program to end, once the backend's input
+// has reported it as a quit; 0 when none came.
+int x11_quit_signal();
+
 }  // namespace platform::backend

@@ -13,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
 
@@ -358,14 +359,10 @@ TEST_F(X11Backend, AScaledScreenIsShownEnlargedPixelForPixel) {
     EXPECT_EQ(pixel_becomes(row.x, row.y, row.want), row.want);
   }
   // The pointer's native position is halved.
-  XEvent m{};
-  m.xmotion.type = MotionNotify;
-  m.xmotion.x = m.xmotion.x_root = 101;
-  m.xmotion.y = m.xmotion.y_root = 51;
-  m.xmotion.same_screen = True;
   settle();
   drain();
-  send(mapped_windows(1).at(0), m, PointerMotionMask);
+  XTestFakeMotionEvent(m_peer, DefaultScreen(m_peer), 101, 51, CurrentTime);
+  XSync(m_peer, False);
   Event e;
   ASSERT_TRUE(input().wait_event(input().now() + 1000, e));
   EXPECT_EQ(e.pos, (Point{50, 25}));
@@ -506,13 +503,31 @@ TEST_F(X11Backend, KeysArriveAsVirtualKeysWithRepeats) {
                {KeyPress, EventKind::KeyDown, true},  // held: the server repeats the press
                {KeyRelease, EventKind::KeyUp, false}};
   for (const Step& step : steps) {
-    k.xkey.type = step.type;
-    send(shown, k, step.type == KeyPress ? KeyPressMask : KeyReleaseMask);
+    // The server's own input (XTEST), as the keyboard makes it: sent events are another client's
+    // forgeries, which the saver never hears (below).
+    XTestFakeKeyEvent(m_peer, k.xkey.keycode, step.type == KeyPress, CurrentTime);
+    XSync(m_peer, False);
     Event e;
     ASSERT_TRUE(input().wait_event(input().now() + 1000, e));
     EXPECT_EQ(e.kind, step.kind);
     EXPECT_EQ(e.vk, 'A');
     EXPECT_EQ(e.repeat, step.repeat);
+  }
+
+  // Input another client makes up (XSendEvent) is dropped: keys, buttons, motion, focus.
+  for (int type : {KeyPress, KeyRelease, ButtonPress, MotionNotify, FocusOut}) {
+    SCOPED_TRACE(type);
+    XEvent forged{};
+    forged.type = type;
+    forged.xkey.keycode = k.xkey.keycode;
+    forged.xkey.same_screen = True;
+    forged.xbutton.button = Button1;
+    forged.xfocus.mode = NotifyNormal;
+    forged.xfocus.detail = NotifyNonlinear;
+    send(shown, forged,
+         KeyPressMask | KeyReleaseMask | ButtonPressMask | PointerMotionMask | FocusChangeMask);
+    Event e;
+    EXPECT_FALSE(input().wait_event(input().now() + 200, e)) << static_cast<int>(e.kind);
   }
 }
 
@@ -530,11 +545,9 @@ TEST_F(X11Backend, InputDuringAPendingPutIsNotHeldUntilTheDeadline) {
   display().present(*buffer, all);
   std::thread typist([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    XEvent k{};
-    k.xkey.type = KeyPress;
-    k.xkey.keycode = XKeysymToKeycode(m_peer, XK_a);
-    k.xkey.same_screen = True;
-    send(shown, k, KeyPressMask);
+    XTestFakeKeyEvent(m_peer, XKeysymToKeycode(m_peer, XK_a), True, CurrentTime);
+    XTestFakeKeyEvent(m_peer, XKeysymToKeycode(m_peer, XK_a), False, CurrentTime);
+    XSync(m_peer, False);
   });
   const uint32_t start_ms = input().now();
   Event e;

@@ -17,7 +17,6 @@ namespace platform::backend::x11 {
 namespace {
 
 constexpr size_t kMaxPendingWarps = 8;
-constexpr uint32_t kGrabRetryMs = 100;
 
 // What the saver and the dialogs hear from the server; the hack's foreign window selects less.
 constexpr long kInputMask =
@@ -55,37 +54,13 @@ void set_title(Connection& c, ::Window xid, const std::string& title) {
                   reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
 }
 
-// The identity every window of ours carries: class, the close protocol, the process.
-void set_identity(Connection& c, ::Window xid, const std::string& title) {
-  set_title(c, xid, title);
-  XClassHint hint{const_cast<char*>("larksav"), const_cast<char*>("Larksav")};
-  XSetClassHint(c.dpy, xid, &hint);
-  XSetWMProtocols(c.dpy, xid, &c.atoms.wm_delete_window, 1);
-  long pid = static_cast<long>(getpid());
-  XChangeProperty(c.dpy, xid, c.atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&pid), 1);
-}
-
-// A window of the exact size and place asked, neither moved nor resized by the window manager on its
-// own.
-void set_fixed_place(Connection& c, ::Window xid, const Rect& root_rect) {
-  XSizeHints* size = XAllocSizeHints();
-  size->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize;
-  size->x = root_rect.left;
-  size->y = root_rect.top;
-  size->width = size->min_width = size->max_width = std::max(root_rect.width(), 1);
-  size->height = size->min_height = size->max_height = std::max(root_rect.height(), 1);
-  XSetWMNormalHints(c.dpy, xid, size);
-  XFree(size);
-}
-
 // ... and without decoration: the platform draws the Windows frame itself.
 void set_undecorated(Connection& c, ::Window xid, const Rect& root_rect) {
   // _MOTIF_WM_HINTS: flags (decorations given), functions, decorations (none), input mode, status.
   long motif[5] = {2, 0, 0, 0, 0};
   XChangeProperty(c.dpy, xid, c.atoms.motif_wm_hints, c.atoms.motif_wm_hints, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(motif), 5);
-  set_fixed_place(c, xid, root_rect);
+  set_window_fixed_place(c, xid, root_rect);
 }
 
 // Takes the keyboard for `w`: raised above the others and focused, also where no window manager
@@ -100,6 +75,30 @@ void take_focus(Connection& c, NativeWindow& w) {
 
 }  // namespace
 
+// The identity every window of ours carries: class, the close protocol, the process.
+void set_window_identity(Connection& c, ::Window xid, const std::string& title) {
+  set_title(c, xid, title);
+  XClassHint hint{const_cast<char*>("larksav"), const_cast<char*>("Larksav")};
+  XSetClassHint(c.dpy, xid, &hint);
+  XSetWMProtocols(c.dpy, xid, &c.atoms.wm_delete_window, 1);
+  long pid = static_cast<long>(getpid());
+  XChangeProperty(c.dpy, xid, c.atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+// A window of the exact size and place asked, neither moved nor resized by the window manager on its
+// own.
+void set_window_fixed_place(Connection& c, ::Window xid, const Rect& root_rect) {
+  XSizeHints* size = XAllocSizeHints();
+  size->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize;
+  size->x = root_rect.left;
+  size->y = root_rect.top;
+  size->width = size->min_width = size->max_width = std::max(root_rect.width(), 1);
+  size->height = size->min_height = size->max_height = std::max(root_rect.height(), 1);
+  XSetWMNormalHints(c.dpy, xid, size);
+  XFree(size);
+}
+
 Connection::~Connection() {
   if (!dpy) return;
   if (lost) {
@@ -107,7 +106,7 @@ Connection::~Connection() {
     return;
   }
   image.destroy();
-  release_grabs();
+  saver.release_grabs();
   for (NativeWindow& w : windows) {
     if (w.id) XDestroyWindow(dpy, w.xid);
   }
@@ -133,6 +132,13 @@ Cursor Connection::cursor(bool visible) {
 NativeWindow* Connection::find(uint16_t id) {
   for (NativeWindow& w : windows) {
     if (w.id == id) return &w;
+  }
+  return nullptr;
+}
+
+NativeWindow* Connection::saver_window() {
+  for (NativeWindow& w : windows) {
+    if (w.saver) return &w;
   }
   return nullptr;
 }
@@ -187,79 +193,22 @@ std::optional<Point> Connection::moved_by_window_manager(const NativeWindow& w) 
   return at;
 }
 
-bool Connection::take_grabs() {
-  if (!grabs_wanted) return true;
-  NativeWindow* saver = nullptr;
-  for (NativeWindow& w : windows)
-    if (w.saver) saver = &w;
-  if (!saver) return false;
-  if (!keyboard_grabbed) {
-    keyboard_grabbed =
-        XGrabKeyboard(dpy, saver->xid, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-  }
-  if (!pointer_grabbed) {
-    pointer_grabbed =
-        XGrabPointer(dpy, saver->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                     GrabModeAsync, GrabModeAsync, None, cursor(pointer_visible), CurrentTime) == GrabSuccess;
-  }
-  if (keyboard_grabbed && pointer_grabbed) return true;
-  next_grab_try = monotonic_ms() + kGrabRetryMs;
-  return false;
-}
-
-void Connection::release_grabs() {
-  grabs_wanted = false;
-  if (keyboard_grabbed) XUngrabKeyboard(dpy, CurrentTime);
-  if (pointer_grabbed) XUngrabPointer(dpy, CurrentTime);
-  keyboard_grabbed = pointer_grabbed = false;
-}
-
-NativeWindow make_saver_window(Connection& c, const TopLevel& t) {
-  NativeWindow w;
-  w.id = t.id;
-  w.shown = t;
-  w.saver = true;
-  w.place = {0, 0, c.screen.width, c.screen.height};
-  Rect area{0, 0, c.screen.width * c.scale, c.screen.height * c.scale};
-  if (c.fullscreen) {
-    area = c.saver_area;
-    w.origin = {c.screen_on_root.x - area.left, c.screen_on_root.y - area.top};
-    c.pointer_visible = false;  // the saver hides it from the start
-  }
-  w.native = {area.width(), area.height()};
-
-  XSetWindowAttributes a{};
-  a.background_pixel = BlackPixel(c.dpy, c.screen_number);  // black where the screen is not shown
-  a.override_redirect = c.fullscreen ? True : False;
-  a.event_mask = kInputMask | kWindowMask;
-  a.cursor = c.cursor(c.pointer_visible);
-  w.xid = XCreateWindow(c.dpy, c.root, area.left, area.top, static_cast<unsigned>(std::max(area.width(), 1)),
-                        static_cast<unsigned>(std::max(area.height(), 1)), 0, c.depth, InputOutput, c.visual,
-                        CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
-  set_identity(c, w.xid, native_title(t));
-  if (!c.fullscreen) set_fixed_place(c, w.xid, area);  // --window: an ordinary, framed window
-  XMapRaised(c.dpy, w.xid);
-  if (c.fullscreen) {
-    // Not managed: the server maps it at once, so the focus and the grabs that follow in the same
-    // request stream find it viewable.
-    w.viewable = true;
-    XSetInputFocus(c.dpy, w.xid, RevertToParent, CurrentTime);
-  } else {
-    w.focus_on_map = true;
-  }
-  return w;
-}
-
-NativeWindow X11Display::create(const TopLevel& t, bool saver) {
+NativeWindow& X11Display::create(const TopLevel& t, bool saver) {
   Connection& c = *m_c;
   if (saver) {
-    NativeWindow w = make_saver_window(c, t);
-    c.windows.push_back(w);
-    if (c.fullscreen) {
-      c.grabs_wanted = true;
-      c.take_grabs();
+    // The cover made at the saver's start becomes the module's window.
+    if (NativeWindow* cover = c.find(0); cover && cover->saver) {
+      cover->id = t.id;
+      cover->shown = t;
+      set_title(c, cover->xid, native_title(t));
+      return *cover;
     }
-    return w;
+    c.windows.push_back(c.saver.make(t));
+    if (c.saver.fullscreen) {
+      c.saver.want_grabs();
+      c.saver.take_grabs();
+    }
+    return c.windows.back();
   }
   NativeWindow w;
   w.id = t.id;
@@ -275,7 +224,7 @@ NativeWindow X11Display::create(const TopLevel& t, bool saver) {
   w.xid = XCreateWindow(c.dpy, c.root, root_rect.left, root_rect.top,
                         static_cast<unsigned>(root_rect.width()), static_cast<unsigned>(root_rect.height()),
                         0, c.depth, InputOutput, c.visual, CWEventMask | CWCursor | CWBitGravity, &a);
-  set_identity(c, w.xid, native_title(t));
+  set_window_identity(c, w.xid, native_title(t));
   set_undecorated(c, w.xid, root_rect);
   XWMHints* hints = XAllocWMHints();
   hints->flags = InputHint | StateHint;
@@ -293,7 +242,7 @@ NativeWindow X11Display::create(const TopLevel& t, bool saver) {
   w.focus_on_map = t.active;
   w.own_move_at = monotonic_ms();
   c.windows.push_back(w);
-  return w;
+  return c.windows.back();
 }
 
 void X11Display::update(NativeWindow& w, const TopLevel& t, bool saver) {
@@ -319,7 +268,7 @@ void X11Display::update(NativeWindow& w, const TopLevel& t, bool saver) {
 
 void X11Display::destroy(NativeWindow& w) {
   Connection& c = *m_c;
-  if (w.saver) c.release_grabs();
+  if (w.saver) c.saver.release_grabs();
   XDestroyWindow(c.dpy, w.xid);
 }
 
@@ -355,15 +304,20 @@ void X11Display::present(const Surface& screen, std::span<const Rect> dirty) {
 void X11Display::sync_windows(std::span<const TopLevel> windows) {
   Connection& c = *m_c;
   if (c.mode == Mode::Hack) return;
-  bool saver = std::any_of(windows.begin(), windows.end(),
-                           [](const TopLevel& t) { return t.visible && t.kind == TopLevelKind::Fullscreen; });
+  // The cover made at the saver's start stands for the saver's window until that one comes: what
+  // shows before (a message box while the module starts) is composed into it.
+  const NativeWindow* cover = c.find(0);
+  bool saver = (cover && cover->saver) || std::any_of(windows.begin(), windows.end(), [](const TopLevel& t) {
+                 return t.visible && t.kind == TopLevelKind::Fullscreen;
+               });
   std::vector<const TopLevel*> wanted;
   for (const TopLevel& t : windows) {
     if (t.visible && (t.kind == TopLevelKind::Fullscreen) == saver) wanted.push_back(&t);
   }
   // Close what is no longer wanted (also a window whose kind changed).
   for (auto it = c.windows.begin(); it != c.windows.end();) {
-    bool keep = std::any_of(wanted.begin(), wanted.end(),
+    bool keep = (it->saver && it->id == 0) ||
+                std::any_of(wanted.begin(), wanted.end(),
                             [&](const TopLevel* t) { return t->id == it->id && t->kind == it->shown.kind; });
     if (keep) {
       ++it;
@@ -377,9 +331,23 @@ void X11Display::sync_windows(std::span<const TopLevel> windows) {
       update(*w, *t, saver);
       continue;
     }
-    create(*t, saver);
-    c.put_whole(c.windows.back());
+    NativeWindow& made = create(*t, saver);
+    c.put_whole(made);
   }
+  XFlush(c.dpy);
+}
+
+// The saver starts on a real display: its window covers the screen at once, black, grabbing, before
+// the module has loaded its pictures (or shows a message box about them, composed into it).
+void X11Display::cover_screen() {
+  Connection& c = *m_c;
+  if (c.mode == Mode::Hack || !c.saver.fullscreen || c.saver_window()) return;
+  TopLevel t;
+  t.kind = TopLevelKind::Fullscreen;
+  t.visible = true;
+  c.windows.push_back(c.saver.make(t));
+  c.saver.want_grabs();
+  c.saver.take_grabs();
   XFlush(c.dpy);
 }
 
@@ -389,7 +357,7 @@ void X11Display::set_pointer_visible(bool visible) {
   c.pointer_visible = visible;
   Cursor cursor = c.cursor(visible);
   for (NativeWindow& w : c.windows) XDefineCursor(c.dpy, w.xid, cursor);
-  if (c.pointer_grabbed)
+  if (c.saver.pointer_grabbed())
     XChangeActivePointerGrab(c.dpy, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, cursor,
                              CurrentTime);
   XFlush(c.dpy);

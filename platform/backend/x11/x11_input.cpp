@@ -55,11 +55,30 @@ std::optional<Button> button_of(unsigned int x_button) {
   }
 }
 
+bool is_input_or_focus(int type) {
+  switch (type) {
+    case KeyPress:
+    case KeyRelease:
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify:
+    case FocusIn:
+    case FocusOut:
+    case EnterNotify:
+    case LeaveNotify:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int g_signal_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_quit_signalled = 0;
+volatile sig_atomic_t g_quit_signal = 0;
 
 // The flag says it to a poll for events (without a system call); the pipe wakes a wait.
-void on_quit_signal(int) {
+void on_quit_signal(int sig) {
+  g_quit_signal = sig;
   g_quit_signalled = 1;
   char one = 1;
   [[maybe_unused]] ssize_t n = write(g_signal_pipe[1], &one, 1);
@@ -86,6 +105,10 @@ uint32_t monotonic_ms() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<uint32_t>(static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000 - start);
+}
+
+int quit_signal() {
+  return g_quit_signal;
 }
 
 int quit_signal_fd() {
@@ -126,8 +149,7 @@ uint32_t X11Input::next_duty() {
   Connection& c = *m_c;
   uint32_t now = monotonic_ms();
   uint32_t next = now + 24 * 3600 * 1000u;
-  if (c.grabs_wanted && !(c.keyboard_grabbed && c.pointer_grabbed) && before(c.next_grab_try, next))
-    next = c.next_grab_try;
+  if (std::optional<uint32_t> due = c.saver.grab_retry_due(); due && before(*due, next)) next = *due;
   if (m_focus_lost_pending && before(m_focus_lost_at, next)) next = m_focus_lost_at;
   if (c.lock && before(c.lock->next_due(), next)) next = c.lock->next_due();
   if (c.mode == Mode::Desktop) {
@@ -143,8 +165,7 @@ bool X11Input::take_synthetic(Event& out) {
   Connection& c = *m_c;
   uint32_t now = monotonic_ms();
   // Grabs another client held when we asked are asked for again, every 100 ms until held.
-  if (c.grabs_wanted && !(c.keyboard_grabbed && c.pointer_grabbed) && !before(now, c.next_grab_try))
-    c.take_grabs();
+  if (std::optional<uint32_t> due = c.saver.grab_retry_due(); due && !before(now, *due)) c.saver.take_grabs();
   if (c.lock) c.lock->run_due(now);
   if (m_focus_lost_pending && !before(now, m_focus_lost_at)) {
     m_focus_lost_pending = false;
@@ -191,9 +212,13 @@ bool X11Input::translate(XEvent& e, Event& out) {
     XRefreshKeyboardMapping(&e.xmapping);
     return false;
   }
+  if (c.saver.handle_notice_event(e)) return false;
   if (c.lock && c.lock->handle(e)) return false;
   NativeWindow* w = c.find_xid(e.xany.window);
   if (!w) return false;
+  // Input and focus that another client made up (XSendEvent) never reach the saver: only the
+  // server's own are the user's.
+  if (w->saver && c.mode == Mode::Desktop && e.xany.send_event && is_input_or_focus(e.type)) return false;
   switch (e.type) {
     case Expose:
       // Exposed before a put of the whole window reached the server: that put shows it already
@@ -201,16 +226,21 @@ bool X11Input::translate(XEvent& e, Event& out) {
       if (e.xexpose.count == 0 && e.xexpose.serial >= w->whole_put_at) c.put_whole(*w);
       return false;
     case MapNotify:
+      if (w->saver) {
+        c.saver.mapped(*w);
+        return false;
+      }
       w->viewable = true;
       if (w->focus_on_map) {
         w->focus_on_map = false;
         XSetInputFocus(c.dpy, w->xid, RevertToParent, CurrentTime);
       }
-      if (w->saver && c.grabs_wanted) c.take_grabs();
       return false;
     case UnmapNotify:
-      w->viewable = false;
-      if (w->saver) c.keyboard_grabbed = c.pointer_grabbed = false;  // an unviewable window holds no grab
+      if (w->saver)
+        c.saver.unmapped(*w);
+      else
+        w->viewable = false;
       return false;
     case ReparentNotify:
       w->reparented = e.xreparent.parent != c.root;

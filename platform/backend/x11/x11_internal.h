@@ -102,6 +102,73 @@ struct NativeWindow {
   uint32_t own_move_at = 0;
 };
 
+// The saver's native window through its life, its one owner: made (for a saver on a real display at
+// the start, black, before the module has drawn anything), mapped, focused and grabbed; lost
+// (unmapped, taken into another window, destroyed) and taken back, each by one sequence. A
+// protected saver's window lives inside the Composite extension's overlay window, which the server
+// keeps above every other client's window, override-redirect ones included; without Composite, on
+// the root window. The window itself is a NativeWindow of Connection::windows.
+class SaverWindow {
+ public:
+  explicit SaverWindow(Connection& c) : m_c(c) {}
+  SaverWindow(const SaverWindow&) = delete;
+  SaverWindow& operator=(const SaverWindow&) = delete;
+
+  bool fullscreen = true;  // over every monitor; false: --window, an ordinary window
+  Rect area;               // what the full-screen window covers (root coordinates): every monitor
+
+  // From now on the window lives in the overlay window (a screen lock), when the server has one.
+  void use_overlay();
+  // Where the window belongs: the overlay window, or the root window.
+  ::Window home() const { return m_home ? m_home : root(); }
+  bool in_overlay() const { return m_home != 0; }
+  // Makes the native window for platform window `t` and maps it; t.id 0 is the cover made before
+  // the module's window exists (the module's, when it comes, takes it over).
+  NativeWindow make(const TopLevel& t);
+  // The window was made anew after another client destroyed it: repainted, grabbed again.
+  void recreate(NativeWindow& w);
+  // The server says it is viewable: the focus it waited for, then the grabs.
+  void mapped(NativeWindow& w);
+  // It is no longer viewable (another client unmapped it, or its new parent is unmapped): the server
+  // let go of the grabs, and the focus comes when it is mapped again.
+  void unmapped(NativeWindow& w);
+  // Unmapped by another client: mapped again at once, on top.
+  void map_again(NativeWindow& w);
+  // Taken into another client's window: back home, where nothing can hide it.
+  void put_back(NativeWindow& w);
+  // Takes the keyboard focus when it is elsewhere.
+  void take_focus(NativeWindow& w);
+
+  // The keyboard and pointer grabs: wanted from the saver's start until release_grabs().
+  void want_grabs();
+  // Takes (or takes again) what is not held; true when both are held. What another client holds is
+  // asked for again every 100 ms; a keyboard held elsewhere is said on the screen and on stderr.
+  bool take_grabs();
+  // Asks for both again, held or not (a grab we hold already changes nothing).
+  bool retake_grabs();
+  void release_grabs();
+  bool pointer_grabbed() const { return m_pointer_grabbed; }
+  // When the grabs are to be asked for again; none while they are held or not wanted.
+  std::optional<uint32_t> grab_retry_due() const;
+  // An event of the notice window that says the keyboard is held elsewhere: true when it was one.
+  bool handle_notice_event(const XEvent& e);
+
+ private:
+  ::Window root() const;
+  NativeWindow* window();
+  void show_notice(bool held_elsewhere);
+  void draw_notice();
+
+  Connection& m_c;
+  ::Window m_home = 0;  // the overlay window, when in use
+  bool m_grabs_wanted = false;
+  bool m_keyboard_grabbed = false;
+  bool m_pointer_grabbed = false;
+  uint32_t m_next_grab_try = 0;
+  ::Window m_notice = 0;  // says that another client holds the keyboard, while it does
+  bool m_notice_said = false;
+};
+
 struct Atoms {
   Atom wm_protocols = 0, wm_delete_window = 0, motif_wm_hints = 0, net_wm_name = 0, utf8_string = 0,
        net_wm_state = 0, net_wm_state_above = 0, net_wm_window_type = 0, net_wm_window_type_dialog = 0,
@@ -129,11 +196,9 @@ struct Connection {
   Cursor cursor(bool visible);  // the pointer to show: the arrow, or none
 
   Mode mode = Mode::Desktop;
-  bool fullscreen = true;  // saver mode covers every monitor; false: --window
   int scale = 1;
   Size screen;                // the platform's screen (platform pixels)
   Point screen_on_root;       // where the platform's screen starts on the root window (native pixels)
-  Rect saver_area;            // what the saver window covers (root coordinates): every monitor
   bool plain_images = false;  // no MIT-SHM
   bool lost = false;          // the server closed the connection
 
@@ -158,11 +223,7 @@ struct Connection {
   // Remakes a stale image at the screen's size.
   void refresh_image();
 
-  // The grabs of the saver window: wanted while it runs, held when the server granted them.
-  bool grabs_wanted = false;
-  bool keyboard_grabbed = false;
-  bool pointer_grabbed = false;
-  uint32_t next_grab_try = 0;
+  SaverWindow saver{*this};
   std::unique_ptr<ScreenLock> lock;  // a protected saver's (X11Display::set_screen_lock); else none
 
   struct Warp {
@@ -172,6 +233,8 @@ struct Connection {
   std::deque<Warp> warps;  // our own pointer moves whose motion events are still to come
 
   NativeWindow* find(uint16_t id);
+  // The saver's native window (full screen, --window, or the hack's foreign window), or none.
+  NativeWindow* saver_window();
   NativeWindow* find_xid(::Window xid);
   // Sends what `w` shows of the areas (screen coordinates) from the image.
   void put_areas(NativeWindow& w, std::span<const Rect> areas);
@@ -183,10 +246,12 @@ struct Connection {
   std::optional<Point> moved_by_window_manager(const NativeWindow& w) const;
   // Native pixels of a window to the platform's screen coordinates.
   Point to_screen(const NativeWindow& w, int x, int y, int x_root, int y_root) const;
-  // Takes (or retakes) the saver's keyboard and pointer grabs; true when both are held.
-  bool take_grabs();
-  void release_grabs();
 };
+
+// What every window of ours carries (title, class, the close protocol, the process), and a place
+// the window manager keeps as asked.
+void set_window_identity(Connection& c, ::Window xid, const std::string& title);
+void set_window_fixed_place(Connection& c, ::Window xid, const Rect& root_rect);
 
 class X11Display : public Display {
  public:
@@ -199,18 +264,15 @@ class X11Display : public Display {
   void warp_pointer(Point p) override;
   std::optional<Point> pointer_position() const override;
   void set_screen_lock(bool on) override;  // x11_lock.cpp
+  void cover_screen() override;
 
  private:
   // Makes the native window of a platform window; the saver's through make_saver_window.
-  NativeWindow create(const TopLevel& t, bool saver);
+  NativeWindow& create(const TopLevel& t, bool saver);
   void update(NativeWindow& w, const TopLevel& t, bool saver);
   void destroy(NativeWindow& w);
   std::shared_ptr<Connection> m_c;
 };
-
-// Makes the saver's native window (full screen, or ordinary with --window), maps it, and takes the
-// focus and the grabs it needs. Callable again to recreate a window that another client destroyed.
-NativeWindow make_saver_window(Connection& c, const TopLevel& t);
 
 class X11Input : public Input {
  public:
@@ -246,5 +308,7 @@ class X11Input : public Input {
 
 // The signals that ask the program to end (SIGTERM, SIGINT, SIGHUP) arrive on this descriptor.
 int quit_signal_fd();
+// The last such signal that arrived, 0 for none.
+int quit_signal();
 
 }  // namespace platform::backend::x11

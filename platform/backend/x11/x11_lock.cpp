@@ -24,16 +24,17 @@ long event_mask(::Display* dpy, ::Window w) {
 }  // namespace
 
 ScreenLock::ScreenLock(Connection& c) : m_c(c) {
-  // Every window mapped, moved, restacked or gone on the screen.
+  c.saver.use_overlay();
+  // Every window mapped, moved, restacked or gone on the screen, and in the overlay window (which
+  // other clients may ask for too).
   XSelectInput(c.dpy, c.root, event_mask(c.dpy, c.root) | SubstructureNotifyMask);
+  if (c.saver.in_overlay())
+    XSelectInput(c.dpy, c.saver.home(), event_mask(c.dpy, c.saver.home()) | SubstructureNotifyMask);
   m_next_check = monotonic_ms();
 }
 
 NativeWindow* ScreenLock::saver() {
-  for (NativeWindow& w : m_c.windows) {
-    if (w.saver && w.id) return &w;
-  }
-  return nullptr;
+  return m_c.saver_window();
 }
 
 void ScreenLock::adopt(NativeWindow& w) {
@@ -42,80 +43,50 @@ void ScreenLock::adopt(NativeWindow& w) {
 }
 
 void ScreenLock::raise_if_covered(NativeWindow& w) {
+  // Among the windows of its home (the overlay window, else the root window), ours must be the last:
+  // the top.
   ::Window root = 0, parent = 0;
   ::Window* children = nullptr;
   unsigned n = 0;
-  if (!XQueryTree(m_c.dpy, m_c.root, &root, &parent, &children, &n)) return;
-  // Bottom to top: ours must be the last.
+  if (!XQueryTree(m_c.dpy, m_c.saver.home(), &root, &parent, &children, &n)) return;
   bool on_top = n > 0 && children[n - 1] == w.xid;
   if (children) XFree(children);
   if (!on_top) XRaiseWindow(m_c.dpy, w.xid);
 }
 
-void ScreenLock::take_focus(NativeWindow& w) {
-  if (!w.viewable) {
-    w.focus_on_map = true;
-    return;
+void ScreenLock::keep_in_place(NativeWindow& w, const Rect& now) {
+  const Rect& area = m_c.saver.area;
+  if (!(now == area)) {
+    XMoveResizeWindow(m_c.dpy, w.xid, area.left, area.top, static_cast<unsigned>(area.width()),
+                      static_cast<unsigned>(area.height()));
   }
-  ::Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(m_c.dpy, &focus, &revert);
-  if (focus != w.xid) XSetInputFocus(m_c.dpy, w.xid, RevertToParent, CurrentTime);
-}
-
-void ScreenLock::recreate(NativeWindow& w) {
-  // make_saver_window starts with the pointer hidden; it stays as the platform last set it.
-  bool pointer_visible = m_c.pointer_visible;
-  w = make_saver_window(m_c, w.shown);
-  m_c.pointer_visible = pointer_visible;
-  if (pointer_visible) XDefineCursor(m_c.dpy, w.xid, m_c.cursor(true));
-  // The grabs went with the old window.
-  m_c.keyboard_grabbed = m_c.pointer_grabbed = false;
-  m_c.take_grabs();
-  adopt(w);
-  m_c.put_whole(w);
-  XFlush(m_c.dpy);
-}
-
-void ScreenLock::put_back_on_root(NativeWindow& w) {
-  const Rect& area = m_c.saver_area;
-  w.viewable = false;
-  w.focus_on_map = true;
-  m_c.keyboard_grabbed = m_c.pointer_grabbed = false;
-  XReparentWindow(m_c.dpy, w.xid, m_c.root, area.left, area.top);
-  XMapRaised(m_c.dpy, w.xid);
-  XFlush(m_c.dpy);
 }
 
 bool ScreenLock::handle(const XEvent& e) {
   NativeWindow* w = saver();
   if (!w) return false;
   if (w->xid != m_adopted) adopt(*w);
-  const ::Window root = m_c.root;
+  const ::Window root = m_c.root, home = m_c.saver.home();
   switch (e.type) {
     case MapNotify:
-      if (e.xmap.event == root) {
+      if (e.xmap.event == root || e.xmap.event == home) {
         if (e.xmap.window != w->xid) raise_if_covered(*w);
         return true;
       }
       return false;  // our own: the input takes the focus and the grabs
     case ConfigureNotify: {
       const XConfigureEvent& ce = e.xconfigure;
-      if (ce.event == root) {
+      if (ce.event == root || ce.event == home) {
         if (ce.window != w->xid) raise_if_covered(*w);
         return true;
       }
       if (ce.window != w->xid) return false;
-      const Rect& area = m_c.saver_area;
-      if (ce.x != area.left || ce.y != area.top || ce.width != area.width() || ce.height != area.height()) {
-        XMoveResizeWindow(m_c.dpy, w->xid, area.left, area.top, static_cast<unsigned>(area.width()),
-                          static_cast<unsigned>(area.height()));
-      }
+      keep_in_place(*w, {ce.x, ce.y, ce.x + ce.width, ce.y + ce.height});
       raise_if_covered(*w);
       return true;
     }
     case CirculateNotify:
-      if (e.xcirculate.event != root) return false;
+      if (e.xcirculate.event != root && e.xcirculate.event != home) return false;
       raise_if_covered(*w);
       return true;
     case VisibilityNotify:
@@ -123,30 +94,28 @@ bool ScreenLock::handle(const XEvent& e) {
       if (e.xvisibility.state != VisibilityUnobscured) raise_if_covered(*w);
       return true;
     case UnmapNotify:
-      if (e.xunmap.event == root) return true;
-      if (e.xunmap.window != w->xid) return false;
+      if (e.xunmap.window != w->xid) return e.xunmap.event == root || e.xunmap.event == home;
+      if (e.xunmap.event != w->xid) return true;  // the same unmapping, heard through its parent
       // Mapped again at once; the focus and the grabs (an unviewable window holds none) follow when
       // the server says it is mapped.
-      w->viewable = false;
-      w->focus_on_map = true;
-      m_c.keyboard_grabbed = m_c.pointer_grabbed = false;
-      XMapRaised(m_c.dpy, w->xid);
-      XFlush(m_c.dpy);
+      m_c.saver.map_again(*w);
       return true;
     case ReparentNotify:
-      if (e.xreparent.event == root) return true;
-      if (e.xreparent.window != w->xid) return false;
-      // Taken into another client's window: back onto the root window, where nothing can hide it.
-      if (e.xreparent.parent != root) put_back_on_root(*w);
+      if (e.xreparent.window != w->xid) return e.xreparent.event == root || e.xreparent.event == home;
+      if (e.xreparent.event != w->xid) return true;
+      // Taken into another client's window: back home, where nothing can hide it.
+      if (e.xreparent.parent != home) m_c.saver.put_back(*w);
       return true;
     case DestroyNotify:
-      if (e.xdestroywindow.event == root) return true;
-      if (e.xdestroywindow.window != w->xid) return false;
-      recreate(*w);
+      if (e.xdestroywindow.window != w->xid)
+        return e.xdestroywindow.event == root || e.xdestroywindow.event == home;
+      if (e.xdestroywindow.event != w->xid) return true;
+      m_c.saver.recreate(*w);
+      adopt(*w);
       return true;
     case FocusOut:
       if (e.xfocus.window != w->xid) return false;
-      if (e.xfocus.detail != NotifyPointer && e.xfocus.detail != NotifyInferior) take_focus(*w);
+      if (e.xfocus.detail != NotifyPointer && e.xfocus.detail != NotifyInferior) m_c.saver.take_focus(*w);
       return true;  // for the platform the lock never loses the keyboard
     case ClientMessage:
       // WM_DELETE_WINDOW and the like: nothing but the saver's own end closes the lock.
@@ -165,27 +134,18 @@ void ScreenLock::run_due(uint32_t now) {
   XWindowAttributes a{};
   if (!XGetWindowAttributes(m_c.dpy, w->xid, &a)) return;  // gone: its DestroyNotify is on the way
   if (a.map_state == IsUnmapped) {
-    w->viewable = false;
-    w->focus_on_map = true;
-    m_c.keyboard_grabbed = m_c.pointer_grabbed = false;
-    XMapRaised(m_c.dpy, w->xid);
-    XFlush(m_c.dpy);
+    m_c.saver.map_again(*w);
     return;
   }
   if (a.map_state != IsViewable) {
     // Mapped but not viewable: inside another client's window that is not mapped.
-    put_back_on_root(*w);
+    m_c.saver.put_back(*w);
     return;
   }
-  const Rect& area = m_c.saver_area;
-  if (a.x != area.left || a.y != area.top || a.width != area.width() || a.height != area.height()) {
-    XMoveResizeWindow(m_c.dpy, w->xid, area.left, area.top, static_cast<unsigned>(area.width()),
-                      static_cast<unsigned>(area.height()));
-  }
+  keep_in_place(*w, {a.x, a.y, a.x + a.width, a.y + a.height});
   raise_if_covered(*w);
-  take_focus(*w);
-  m_c.keyboard_grabbed = m_c.pointer_grabbed = false;
-  m_c.take_grabs();
+  m_c.saver.take_focus(*w);
+  m_c.saver.retake_grabs();
   XFlush(m_c.dpy);
 }
 
@@ -200,8 +160,10 @@ void X11Display::set_screen_lock(bool on) {
     c.lock.reset();
     return;
   }
-  if (c.lock || c.mode == Mode::Hack || !c.fullscreen) return;
+  if (c.lock || c.mode == Mode::Hack || !c.saver.fullscreen) return;
   c.lock = std::make_unique<ScreenLock>(c);
+  // The lock covers the screen from now on, inside the overlay window.
+  cover_screen();
   XFlush(c.dpy);
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // The protected saver as a screen lock. Its native window (override-redirect, covering every
-// monitor, made by make_saver_window) is kept viewable, in place and above every other window, with
-// the keyboard focus and the keyboard and pointer grabs, whatever another client on the display
-// does: a window mapped, raised or restacked above it puts it on top again, a focus taken elsewhere
-// is taken back, the grabs are asked for again every 100 ms until held and checked periodically, and
-// the window is mapped again when unmapped, put back when moved, resized or taken into another
-// window, and made anew (fully repainted, grabs retaken) when destroyed. Close requests for it are
+// monitor, inside the Composite overlay window when the server has one: SaverWindow) is kept viewable, in
+// place and above every other window, with the keyboard focus and the keyboard and pointer grabs, whatever
+// another client on the display does: a window mapped, raised or restacked above it puts it on top again, a
+// focus taken elsewhere is taken back, the grabs are asked for again every 100 ms until held and checked
+// periodically, and the window is mapped again when unmapped, put back when moved, resized or taken into
+// another window, and made anew (fully repainted, grabs retaken) when destroyed. Close requests for it are
 // ignored: only the saver itself ends the lock, by destroying its window. X11Input hands the lock every event
 // first (the root window's substructure events among them) and runs its duties when they are due.
 
 #include <cstdint>
+
+#include "platform/core/geometry.h"
 
 union _XEvent;  // Xlib's XEvent; this header leaves Xlib's macros out (x11_internal.h orders them)
 
@@ -38,9 +40,8 @@ class ScreenLock {
   void adopt(NativeWindow& w);
   // Raises the saver's window when another window stands above it.
   void raise_if_covered(NativeWindow& w);
-  void take_focus(NativeWindow& w);
-  void recreate(NativeWindow& w);
-  void put_back_on_root(NativeWindow& w);
+  // Moves and sizes it back when it is not where it belongs (`now`: where it is).
+  void keep_in_place(NativeWindow& w, const Rect& now);
 
   Connection& m_c;
   unsigned long m_adopted = 0;  // the X window whose visibility we hear of
