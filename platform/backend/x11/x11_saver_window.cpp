@@ -66,9 +66,9 @@ NativeWindow SaverWindow::make(const TopLevel& t) {
   a.event_mask = kInputMask | kWindowMask;
   a.cursor = c.cursor(c.pointer_visible);
   w.xid = XCreateWindow(c.dpy, fullscreen ? home() : c.root, at.left, at.top,
-                        static_cast<unsigned>(std::max(at.width(), 1)), static_cast<unsigned>(std::max(at.height(), 1)),
-                        0, c.depth, InputOutput, c.visual, CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor,
-                        &a);
+                        static_cast<unsigned>(std::max(at.width(), 1)),
+                        static_cast<unsigned>(std::max(at.height(), 1)), 0, c.depth, InputOutput, c.visual,
+                        CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
   set_window_identity(c, w.xid, t.title.empty() ? "larksav" : t.title);
   if (!fullscreen) set_window_fixed_place(c, w.xid, at);  // --window: an ordinary, framed window
   XMapRaised(c.dpy, w.xid);
@@ -153,8 +153,9 @@ bool SaverWindow::take_grabs() {
   }
   if (!m_pointer_grabbed) {
     m_pointer_grabbed =
-        XGrabPointer(c.dpy, w->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                     GrabModeAsync, None, c.cursor(c.pointer_visible), CurrentTime) == GrabSuccess;
+        XGrabPointer(c.dpy, w->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, None, c.cursor(c.pointer_visible),
+                     CurrentTime) == GrabSuccess;
   }
   // Only another client's grab keeps the keyboard from us; a window not yet viewable says nothing.
   if (keyboard == AlreadyGrabbed || keyboard == GrabFrozen)
