@@ -195,6 +195,32 @@ TEST(HostPreviousInstance, SecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
   EXPECT_NE(third.out.find(kSaverWindow), std::string::npos) << third.out;
 }
 
+// A settings dialog left open is no running saver: the saver starts beside it (and locks, when
+// protected); a settings dialog beside a running saver shows as before.
+TEST(HostPreviousInstance, OnlyARunningSaverCounts) {
+  Headless h;
+  RunOptions o;
+  o.cwd = h.dir.path();
+  Child dialog(larksav_program(), h.args("pause 6000\n", {"/c"}), o);
+  ASSERT_TRUE(dialog.wait_for_output("dialog-shown", 20000)) << dialog.out();
+
+  std::vector<std::string> saver_args{"--headless", "--trace",  "--drive-c",
+                                      h.drive(),    "--script", h.dir.write("saver.txt", "pause 4000\n"),
+                                      "/s"};
+  Child saver(larksav_program(), saver_args, o);
+  ASSERT_TRUE(saver.wait_for_output(kSaverWindow, 20000)) << saver.out();
+
+  std::vector<std::string> second_dialog{"--headless", "--trace",  "--drive-c",
+                                         h.drive(),    "--script", h.dir.write("dialog2.txt", "wait 100\n"),
+                                         "/c"};
+  RunResult beside = larksav_test::run(larksav_program(), second_dialog, o);
+  EXPECT_EQ(beside.exit_code, 124) << beside.err;
+  EXPECT_NE(beside.out.find("template=2003"), std::string::npos) << beside.out;
+
+  EXPECT_EQ(saver.finish().exit_code, 124);
+  EXPECT_EQ(dialog.finish().exit_code, 124);
+}
+
 // Reads the RGB pixel at (x, y) of a PNG file; false when it cannot.
 bool png_pixel(const std::string& path, int x, int y, uint32_t& rgb, int& width, int& height) {
   png_image image{};

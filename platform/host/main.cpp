@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,10 +84,16 @@ int run(const HostOptions& options) {
     if (!backend) return fail(kExitNoDisplay, error);
   }
 
-  std::string lock_error;
-  platform::host::InstanceLock lock(platform::host::instance_lock_path(options.headless, drive_c),
-                                    &lock_error);
-  if (!lock_error.empty()) std::fprintf(stderr, "larksav: %s\n", lock_error.c_str());
+  // Only a running saver is another instance, and only a saver asks: a settings dialog left open
+  // must not keep the lock away, and hacks overlap (the next starts before the last has gone, one
+  // runs on each monitor).
+  std::optional<platform::host::InstanceLock> lock;
+  if (platform::host::saver_run(options)) {
+    std::string lock_error;
+    lock.emplace(platform::host::instance_lock_path(options.headless, drive_c, std::getenv("DISPLAY")),
+                 &lock_error);
+    if (!lock_error.empty()) std::fprintf(stderr, "larksav: %s\n", lock_error.c_str());
+  }
 
   platform::Config config;
   config.drive_c = drive_c;
@@ -117,7 +124,7 @@ int run(const HostOptions& options) {
   if (!instance) return fail(kExitFailure, "the built-in module is damaged");
   // Another instance's handle is not reachable from here; the module's own stands for it, which is
   // all a module needs: hPrevInstance is nonzero.
-  HINSTANCE previous = lock.other_instance() ? instance : HINSTANCE();
+  HINSTANCE previous = lock && lock->other_instance() ? instance : HINSTANCE();
 
   std::vector<char> command_line(options.command_line.begin(), options.command_line.end());
   command_line.push_back('\0');

@@ -6,11 +6,15 @@
 
 namespace platform::host {
 
-bool may_lock_screen(const HostOptions& options) {
-  if (options.headless || options.window || options.hack_target != HackTarget::None) return false;
+bool saver_run(const HostOptions& options) {
+  if (options.hack_target != HackTarget::None) return false;
   const std::string& c = options.command_line;
   return strcasecmp(c.c_str(), "/s") == 0 || strcasecmp(c.c_str(), "-s") == 0 ||
          strcasecmp(c.c_str(), "s") == 0;
+}
+
+bool may_lock_screen(const HostOptions& options) {
+  return !options.headless && !options.window && saver_run(options);
 }
 
 bool saver_password_protected() {

@@ -8,6 +8,10 @@
 
 namespace platform::host {
 
+// The run is the saver itself: the saver's command line (/s, -s or s, without regard to case) and
+// not a hack. Only such a run holds the instance lock and looks whether another one holds it.
+bool saver_run(const HostOptions& options);
+
 // The run may be a lock: the saver's command line (/s, -s or s, without regard to case), full
 // screen, on a real display, not a hack (the program that runs a hack owns the lock).
 bool may_lock_screen(const HostOptions& options);
