@@ -171,6 +171,37 @@ TEST(HostStart, PreparesTheWindowsDirectoryWithTheCompanionFiles) {
   }
 }
 
+// A Windows directory the saver cannot write to (as a full disk would be): each companion file's
+// copy fails with a warning that names the cause, and the saver runs all the same, with the logo and
+// the help file read from where they are installed.
+TEST(HostStart, CompanionFilesThatCannotBeCopiedAreReadWhereTheyAreInstalled) {
+  const std::string setpriv = "/usr/bin/setpriv";
+  if (getuid() == 0 && access(setpriv.c_str(), X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
+  Headless h;
+  std::filesystem::create_directories(h.drive() + "/WINDOWS");
+  std::filesystem::permissions(h.dir.path(), std::filesystem::perms(0755));
+  std::filesystem::permissions(h.drive(), std::filesystem::perms(0755));
+  std::filesystem::permissions(h.drive() + "/WINDOWS", std::filesystem::perms(0555));
+  // The administrator may write anywhere: the run is a plain user's.
+  std::vector<std::string> args = h.args("wait 300\n", {"/s"});
+  std::string program = larksav_program();
+  if (getuid() == 0) {
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    program = setpriv;
+  }
+  RunOptions o;
+  o.cwd = "/";
+  RunResult r = larksav_test::run(program, args, o);
+  EXPECT_EQ(r.exit_code, 124) << r.err << r.out;
+  EXPECT_EQ(r.out.find("msgbox-shown"), std::string::npos) << "the logo loaded\n" << r.out;
+  EXPECT_NE(r.out.find(kSaverWindow), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("larksav: cannot copy " LARKSAV_BINARY_DIR "/bin/companion/LARK.BMP to " + h.drive() +
+                       "/WINDOWS/LARK.BMP: Permission denied; the saver reads it from where it is installed"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(h.drive() + "/WINDOWS"));
+}
+
 TEST(HostPreviousInstance, SecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
   Headless h;
   RunOptions o;

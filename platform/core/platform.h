@@ -47,7 +47,10 @@ struct ProfileOverride {
 struct Config {
   std::string drive_c;      // host directory that is C:\ ; the Windows directory is C:\WINDOWS
   std::string program_dir;  // host directory of the program: LoadLibrary looks here first
-  bool pen = false;         // simulate an installed pen-computing extension (SM_PENWINDOWS)
+  // Host directory of the installed companion files (LARK.BMP, ...): read in place of one that the
+  // Windows directory lacks because the host could not copy it there (drives.h).
+  std::string companion_dir;
+  bool pen = false;  // simulate an installed pen-computing extension (SM_PENWINDOWS)
   // A profile write reaches the disk (fsync of the file and its directory) before it counts; fuzzing,
   // which writes thousands of throw-away files a second, turns this off.
   bool durable_profile_writes = true;

@@ -69,9 +69,11 @@ int run(const HostOptions& options) {
     backend = platform::backend::make_headless_backend(ho, &error);
     if (!backend) return fail(kExitBadUsage, error);
   }
-  if (!platform::host::prepare_windows_directory(drive_c, files.companion_dir, &error)) {
+  std::vector<std::string> warnings;
+  if (!platform::host::prepare_windows_directory(drive_c, files.companion_dir, &error, &warnings)) {
     return fail(kExitFailure, error);
   }
+  for (const std::string& warning : warnings) std::fprintf(stderr, "larksav: %s\n", warning.c_str());
   if (!options.headless) {
     platform::backend::X11Options xo;
     xo.size = options.size;
@@ -98,6 +100,7 @@ int run(const HostOptions& options) {
   platform::Config config;
   config.drive_c = drive_c;
   config.program_dir = program_dir;
+  config.companion_dir = files.companion_dir;
   platform::host::apply_to_config(options, config);
   platform::Platform platform(std::move(config), std::move(*backend));
   backend.reset();
