@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 
 #include "tests/host_process.h"
 
@@ -250,6 +253,52 @@ TEST(HostPreviousInstance, OnlyARunningSaverCounts) {
 
   EXPECT_EQ(saver.finish().exit_code, 124);
   EXPECT_EQ(dialog.finish().exit_code, 124);
+}
+
+// A protected saver keeps its protection and password when control.ini is harmed while it runs:
+// only the file saying PWProtected=0 in so many words lets a key end it without the password.
+TEST(HostProtection, AControlIniHarmedWhileTheSaverRunsKeepsTheLock) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> file;  // what control.ini becomes; none: removed
+    bool asks;                        // the key brings the password dialog
+  } rows[] = {
+      {"removed", std::nullopt, true},
+      {"garbage", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), true},
+      {"the password gone", "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\n", true},
+      {"protection off in so many words", "[ScreenSaver.Wavelark]\r\nPWProtected=0\r\n", false},
+  };
+  struct Run {
+    Headless h;
+    std::unique_ptr<Child> saver;
+  };
+  std::vector<std::unique_ptr<Run>> runs;
+  for (const Row& row : rows) {
+    auto run = std::make_unique<Run>();
+    std::filesystem::create_directories(run->h.drive() + "/WINDOWS");
+    std::ofstream(run->h.drive() + "/WINDOWS/control.ini", std::ios::binary)
+        << "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\n[ScreenSaver]\r\nPassword=kiC\r\n";
+    RunOptions o;
+    o.cwd = run->h.dir.path();
+    run->saver = std::make_unique<Child>(
+        larksav_program(),
+        run->h.args("wait 100\npause 3000\nkey a\nwait 100\ntype abc\nkey Enter\nwait 100\n", {"/s"}), o);
+    runs.push_back(std::move(run));
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    ASSERT_TRUE(runs[i]->saver->wait_for_output("timer-set", 20000)) << runs[i]->saver->out();
+    std::string ini = runs[i]->h.drive() + "/WINDOWS/control.ini";
+    std::filesystem::remove(ini);
+    if (rows[i].file) std::ofstream(ini, std::ios::binary) << *rows[i].file;
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    RunResult r = runs[i]->saver->finish();
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("template=2001") != std::string::npos, rows[i].asks) << r.out;
+    if (rows[i].asks) EXPECT_NE(r.out.find("template=2001 result=1"), std::string::npos) << r.out;
+  }
 }
 
 // Reads the RGB pixel at (x, y) of a PNG file; false when it cannot.

@@ -119,9 +119,12 @@ int run(const HostOptions& options) {
     std::_Exit(code);
   };
   platform::ScopedPlatform scope(platform);
-  // A protected saver on a real display is a screen lock; the backend hears so before the window opens.
-  if (platform::host::may_lock_screen(options) && platform::host::saver_password_protected())
-    platform.backend.display->set_screen_lock(true);
+  // A protected saver keeps its protection and password against a control.ini harmed while it runs;
+  // on a real display it is a screen lock, and the backend hears so before the window opens.
+  if (platform::host::saver_run(options) && platform::host::saver_password_protected()) {
+    platform.config.profile_guards = platform::host::protection_guards();
+    if (platform::host::may_lock_screen(options)) platform.backend.display->set_screen_lock(true);
+  }
 
   HINSTANCE instance = platform::kernel::load_main_module(larksav_module_image);
   if (!instance) return fail(kExitFailure, "the built-in module is damaged");

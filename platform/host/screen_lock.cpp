@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "platform/api.h"
+#include "platform/kernel/profile_override.h"
 
 namespace platform::host {
 
@@ -19,6 +20,15 @@ bool may_lock_screen(const HostOptions& options) {
 
 bool saver_password_protected() {
   return GetPrivateProfileInt("ScreenSaver.Wavelark", "PWProtected", 0, "control.ini") != 0;
+}
+
+std::vector<ProfileGuard> protection_guards() {
+  namespace profile = platform::kernel::profile;
+  ProfileGuard flag{"control.ini", "ScreenSaver.Wavelark", "PWProtected", std::nullopt, true};
+  ProfileGuard password{"control.ini", "ScreenSaver", "Password", std::nullopt, false};
+  for (ProfileGuard* g : {&flag, &password})
+    g->start_value = profile::read_effective_value(g->file, g->section, g->key);
+  return {flag, password};
 }
 
 }  // namespace platform::host

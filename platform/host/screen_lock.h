@@ -4,6 +4,9 @@
 // (Display::set_screen_lock) before the module opens its window; the backend knows nothing of the
 // module's settings.
 
+#include <vector>
+
+#include "platform/core/platform.h"
 #include "platform/host/host_options.h"
 
 namespace platform::host {
@@ -20,5 +23,11 @@ bool may_lock_screen(const HostOptions& options);
 // through the current platform's profile functions (the run's overrides included) as the saver
 // reads it.
 bool saver_password_protected();
+
+// The guards of a protected saver (Config::profile_guards), holding PWProtected and the Password as
+// the current platform reads them now: while the saver runs, only a control.ini that reads whole and
+// cleanly changes them (PWProtected=0 in so many words lowers the protection, a new Password is
+// taken); a file removed, unreadable, harmed or without the key leaves them as they were at start.
+std::vector<ProfileGuard> protection_guards();
 
 }  // namespace platform::host

@@ -141,6 +141,24 @@ std::optional<std::string> ProfileText::value(std::string_view section, std::str
   return std::nullopt;
 }
 
+std::optional<std::string> ProfileText::damage() const {
+  std::string_view bytes = m_bytes;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return "a UTF-16 byte order mark";
+  for (char c : bytes) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) return "a control character";
+  }
+  for (const Line& l : m_lines) {
+    if (l.kind != Kind::Section) continue;
+    if (std::string_view(m_bytes).substr(l.begin, l.content_end - l.begin).find(']') ==
+        std::string_view::npos)
+      return "a section line without its ']'";
+  }
+  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r')
+    return "a last line without its line ending";
+  return std::nullopt;
+}
+
 bool ProfileText::has_section(std::string_view section) const {
   return find_section(section) != m_lines.size();
 }

@@ -29,6 +29,11 @@ class ProfileText {
   const std::string& line_ending() const { return m_eol; }
 
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
+  // Why the text is no whole profile file, null when it is: a NUL or another control character (a
+  // binary file), a UTF-16 byte order mark, a section line without its ']', or a last line without
+  // its line ending (a file cut short). Reads take such a file as it comes; what must not change on
+  // a harmed file (profile_override.h) asks here first.
+  std::optional<std::string> damage() const;
   bool has_section(std::string_view section) const;
   // The section's keys in file order, each once, spelled as the first of them is.
   std::vector<std::string> keys(std::string_view section) const;
