@@ -39,7 +39,9 @@ class ProfileText {
   std::vector<std::string> keys(std::string_view section) const;
   std::vector<std::string> sections() const;
 
-  // Sets `key` in `section` to `value`, written as given (quotes and all): the existing entry's line
+  // Sets `key` in `section` to `value`, written so that `value` reads back exactly: as given, or in
+  // one more pair of double quotes when it has blanks at an end or the same quote mark first and
+  // last (a stored password "kiC" that came out as 'x' would otherwise read as x). The existing entry's line
   // is rewritten (its indentation and key spelling kept), a new entry goes behind the section's last
   // line that is neither blank nor a comment, a new section to the end of the file behind a blank
   // line. The caller has checked that no argument holds a line break, the section no ']' and the
