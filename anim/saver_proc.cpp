@@ -56,6 +56,15 @@ BOOL LoadFractal() {
   return TRUE;
 }
 
+// A protected saver is a screen lock, so a picture that did not load (it has shown its message)
+// leaves the screen covered and black, with nothing drawn, until the password; only an unprotected
+// saver refuses its creation. The flag is the one read with the settings as the window was created,
+// the protection in force when the saver started: a file harmed since then cannot lower it, and a
+// file that has lowered it since lets the first key end the saver all the same.
+BOOL KeepLockedWithoutPicture() {
+  return SaverSettings.PWProtected != 0;
+}
+
 // 0 to go on, -1 to refuse the creation (a picture that did not load has shown its message).
 LRESULT CreateSaver(HWND window) {
   Resources.windowDc = GetDC(window);
@@ -67,13 +76,16 @@ LRESULT CreateSaver(HWND window) {
   if (TripOut()) {
     if (!Resources.shapeBitmap) Resources.shapeBitmap = LoadBitmap(ModuleInstance, "BounceDIB");
   } else {
-    if (!LoadImageFile(SaverSettings.LogoFile, &Resources.shapeBitmap, &Resources.palette)) return -1;
-    Resources.replacedPalette = UsePalette(Resources.windowDc);
+    if (LoadImageFile(SaverSettings.LogoFile, &Resources.shapeBitmap, &Resources.palette))
+      Resources.replacedPalette = UsePalette(Resources.windowDc);
+    else if (!KeepLockedWithoutPicture())
+      return -1;
   }
   BitmapSize(Resources.shapeBitmap, &Motion.width, &Motion.height);
 
+  // Without the fractal the work DC stays missing, and trip-out ticks draw nothing.
   if (TripOut() && !Resources.fractalBitmap) {
-    if (!LoadFractal()) return -1;
+    if (!LoadFractal() && !KeepLockedWithoutPicture()) return -1;
   }
 
   LoadSoundClips();

@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as a profile file, read every way the saver and the tools read,
 // then edited and written back through the platform's own functions.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& key : text.keys(section)) (void)text.value(section, key);
   text.set("ScreenSaver.Wavelark", "Speed", "50");
   if (text.value("screensaver.wavelark", "speed") != std::optional<std::string>("50")) __builtin_trap();
+  // Any value without a line break reads back as written, quote marks and blanks included.
+  const std::string value =
+      bytes.substr(0, std::min<size_t>(bytes.find_first_of(std::string("\r\n\0", 3)), 40));
+  text.set("ScreenSaver.Wavelark", "Speed", value);
+  if (text.value("ScreenSaver.Wavelark", "Speed") != std::optional<std::string>(value)) __builtin_trap();
   text.erase_key("ScreenSaver.Wavelark", "Speed");
   text.erase_section("Desktop");
 

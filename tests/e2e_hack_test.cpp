@@ -170,6 +170,19 @@ TEST_F(Hack, FollowsTheWindowsSizeAndEndsWhenItGoes) {
   EXPECT_LT(Clock::now() - at, std::chrono::seconds(1));
 }
 
+// Hacks overlap: XScreenSaver starts the next before the last has gone, and one on each monitor.
+// Neither keeps the other away, nor does a hack keep the saver away.
+TEST_F(Hack, HacksRunSideBySide) {
+  m_hack = start({"--window-id", std::to_string(m_window)});
+  ASSERT_TRUE(m_hack->wait_for_output("timer-set", 15000)) << m_hack->out();
+  std::unique_ptr<Child> second = start({"--window-id", std::to_string(m_window)});
+  EXPECT_TRUE(second->wait_for_output("timer-set", 15000)) << second->out();
+  std::unique_ptr<Child> saver = start({"/s"});
+  EXPECT_TRUE(saver->wait_for_output("class=\"WindowsScreenSaverClass\"", 15000)) << saver->out();
+  saver.reset();
+  second.reset();
+}
+
 // --root: the window XScreenSaver names in $XSCREENSAVER_WINDOW; a window that does not exist is a
 // clear error.
 TEST_F(Hack, RootMeansXScreenSaversWindow) {

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 
 #include "tests/host_process.h"
 
@@ -171,6 +174,37 @@ TEST(HostStart, PreparesTheWindowsDirectoryWithTheCompanionFiles) {
   }
 }
 
+// A Windows directory the saver cannot write to (as a full disk would be): each companion file's
+// copy fails with a warning that names the cause, and the saver runs all the same, with the logo and
+// the help file read from where they are installed.
+TEST(HostStart, CompanionFilesThatCannotBeCopiedAreReadWhereTheyAreInstalled) {
+  const std::string setpriv = "/usr/bin/setpriv";
+  if (getuid() == 0 && access(setpriv.c_str(), X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
+  Headless h;
+  std::filesystem::create_directories(h.drive() + "/WINDOWS");
+  std::filesystem::permissions(h.dir.path(), std::filesystem::perms(0755));
+  std::filesystem::permissions(h.drive(), std::filesystem::perms(0755));
+  std::filesystem::permissions(h.drive() + "/WINDOWS", std::filesystem::perms(0555));
+  // The administrator may write anywhere: the run is a plain user's.
+  std::vector<std::string> args = h.args("wait 300\n", {"/s"});
+  std::string program = larksav_program();
+  if (getuid() == 0) {
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    program = setpriv;
+  }
+  RunOptions o;
+  o.cwd = "/";
+  RunResult r = larksav_test::run(program, args, o);
+  EXPECT_EQ(r.exit_code, 124) << r.err << r.out;
+  EXPECT_EQ(r.out.find("msgbox-shown"), std::string::npos) << "the logo loaded\n" << r.out;
+  EXPECT_NE(r.out.find(kSaverWindow), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("larksav: cannot copy " LARKSAV_BINARY_DIR "/bin/companion/LARK.BMP to " + h.drive() +
+                       "/WINDOWS/LARK.BMP: Permission denied; the saver reads it from where it is installed"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(h.drive() + "/WINDOWS"));
+}
+
 TEST(HostPreviousInstance, SecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
   Headless h;
   RunOptions o;
@@ -193,6 +227,78 @@ TEST(HostPreviousInstance, SecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
   // Once the first has ended, a new start runs the saver again.
   RunResult third = h.run("", {"/s"});
   EXPECT_NE(third.out.find(kSaverWindow), std::string::npos) << third.out;
+}
+
+// A settings dialog left open is no running saver: the saver starts beside it (and locks, when
+// protected); a settings dialog beside a running saver shows as before.
+TEST(HostPreviousInstance, OnlyARunningSaverCounts) {
+  Headless h;
+  RunOptions o;
+  o.cwd = h.dir.path();
+  Child dialog(larksav_program(), h.args("pause 6000\n", {"/c"}), o);
+  ASSERT_TRUE(dialog.wait_for_output("dialog-shown", 20000)) << dialog.out();
+
+  std::vector<std::string> saver_args{"--headless", "--trace",  "--drive-c",
+                                      h.drive(),    "--script", h.dir.write("saver.txt", "pause 4000\n"),
+                                      "/s"};
+  Child saver(larksav_program(), saver_args, o);
+  ASSERT_TRUE(saver.wait_for_output(kSaverWindow, 20000)) << saver.out();
+
+  std::vector<std::string> second_dialog{"--headless", "--trace",  "--drive-c",
+                                         h.drive(),    "--script", h.dir.write("dialog2.txt", "wait 100\n"),
+                                         "/c"};
+  RunResult beside = larksav_test::run(larksav_program(), second_dialog, o);
+  EXPECT_EQ(beside.exit_code, 124) << beside.err;
+  EXPECT_NE(beside.out.find("template=2003"), std::string::npos) << beside.out;
+
+  EXPECT_EQ(saver.finish().exit_code, 124);
+  EXPECT_EQ(dialog.finish().exit_code, 124);
+}
+
+// A protected saver keeps its protection and password when control.ini is harmed while it runs:
+// only the file saying PWProtected=0 in so many words lets a key end it without the password.
+TEST(HostProtection, AControlIniHarmedWhileTheSaverRunsKeepsTheLock) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> file;  // what control.ini becomes; none: removed
+    bool asks;                        // the key brings the password dialog
+  } rows[] = {
+      {"removed", std::nullopt, true},
+      {"garbage", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), true},
+      {"the password gone", "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\n", true},
+      {"protection off in so many words", "[ScreenSaver.Wavelark]\r\nPWProtected=0\r\n", false},
+  };
+  struct Run {
+    Headless h;
+    std::unique_ptr<Child> saver;
+  };
+  std::vector<std::unique_ptr<Run>> runs;
+  for (const Row& row : rows) {
+    auto run = std::make_unique<Run>();
+    std::filesystem::create_directories(run->h.drive() + "/WINDOWS");
+    std::ofstream(run->h.drive() + "/WINDOWS/control.ini", std::ios::binary)
+        << "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\n[ScreenSaver]\r\nPassword=kiC\r\n";
+    RunOptions o;
+    o.cwd = run->h.dir.path();
+    run->saver = std::make_unique<Child>(
+        larksav_program(),
+        run->h.args("wait 100\npause 3000\nkey a\nwait 100\ntype abc\nkey Enter\nwait 100\n", {"/s"}), o);
+    runs.push_back(std::move(run));
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    ASSERT_TRUE(runs[i]->saver->wait_for_output("timer-set", 20000)) << runs[i]->saver->out();
+    std::string ini = runs[i]->h.drive() + "/WINDOWS/control.ini";
+    std::filesystem::remove(ini);
+    if (rows[i].file) std::ofstream(ini, std::ios::binary) << *rows[i].file;
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    RunResult r = runs[i]->saver->finish();
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("template=2001") != std::string::npos, rows[i].asks) << r.out;
+    if (rows[i].asks) EXPECT_NE(r.out.find("template=2001 result=1"), std::string::npos) << r.out;
+  }
 }
 
 // Reads the RGB pixel at (x, y) of a PNG file; false when it cannot.

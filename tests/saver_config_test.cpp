@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "password/password_encoding.h"
 #include "tests/saver_scenario_support.h"
+#include "tests/saver_test_support.h"
 
 namespace {
 
@@ -241,6 +243,34 @@ TEST_F(ChangePassword, MismatchedNewPasswordsAreRefused) {
       std::string::npos)
       << boxes[0];
   EXPECT_TRUE(Writes(r).empty());
+}
+
+// "axix" is stored as 'Lz', in quote marks that reading a profile strips: it is written so that it
+// reads back whole, unlocks the saver, and is taken as the old password when it is changed.
+TEST_F(ChangePassword, APasswordWhoseStoredFormIsQuotedUnlocksAndChanges) {
+  {
+    saver_testing::SaverPlatform sp;
+    char encoded[] = "axix";
+    EncodePassword(encoded);
+    ASSERT_STREQ(encoded, "'Lz'") << "the real encoding quotes it";
+  }
+  Ini("PWProtected=1\r\n");
+  RunResult set = Run(std::string(kOpenChangePassword) +
+                          "type axix\nkey Tab\ntype axix\nkey Enter\nwait 100\nkey Escape\nwait 100\n",
+                      "/c");
+  ASSERT_EQ(Writes(set), std::vector<std::string>{"ScreenSaver/Password=<hidden>"}) << set.Text();
+  EXPECT_NE(Get("control.ini").find("Password=\"'Lz'\"\r\n"), std::string::npos) << Get("control.ini");
+
+  RunResult unlock = Run("wait 200\nkey a\nwait 100\ntype axix\nkey Enter\nwait 100\n", "/s");
+  EXPECT_EQ(unlock.code, 0) << unlock.Text();
+  EXPECT_FALSE(unlock.With("template=2001 result=1").empty()) << unlock.Text();
+
+  RunResult change =
+      Run(std::string(kOpenChangePassword) +
+              "type axix\nkey Tab\ntype abc\nkey Tab\ntype abc\nkey Enter\nwait 100\nkey Escape\nwait 100\n",
+          "/c");
+  EXPECT_TRUE(change.With("msgbox-shown").empty()) << "the old password is right\n" << change.Text();
+  EXPECT_NE(Get("control.ini").find("Password=kiC\r\n"), std::string::npos) << Get("control.ini");
 }
 
 TEST_F(ChangePassword, WrongOldPasswordIsRefused) {

@@ -107,6 +107,39 @@ TEST_F(SaverPassword, WithNoStoredPasswordOnlyAnEmptyEntryUnlocks) {
   EXPECT_EQ(empty.code, 0) << empty.Text();
 }
 
+// A protected saver is a lock also when its picture does not load: the picture's message, then the
+// screen stays covered, black, and only the right password ends the saver.
+TEST_F(SaverPassword, APictureThatDoesNotLoadLeavesTheScreenLocked) {
+  struct Row {
+    const char* name;
+    const char* typed;
+    int code;
+  } rows[] = {{"the right password", "abc", 0}, {"a wrong one", "abd", 124}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Ini("PWProtected=1\r\nLogoFile=C:\\WINDOWS\\NOPE.BMP\r\n", "Password=kiC\r\n");
+    RunResult r =
+        Run("wait 100\nkey Enter\nwait 300\nsnapshot " + Snapshot("locked.png") + "\nkey a\nwait 100\ntype " +
+                row.typed + "\nkey Enter\nwait 100\nkey Enter\nwait 300\n",
+            "/s");
+    EXPECT_EQ(r.code, row.code) << r.Text();
+    std::vector<std::string> boxes = r.With("msgbox-shown");
+    ASSERT_EQ(boxes.size(), 1u) << r.Text();
+    EXPECT_NE(
+        boxes[0].find("caption=\"Error\" text=\"Can't open file 'C:\\\\WINDOWS\\\\NOPE.BMP'\" style=0x30"),
+        std::string::npos)
+        << boxes[0];
+    EXPECT_EQ(r.With("class=\"WindowsScreenSaverClass\" rect=0,0,1024,768").size(), 1u) << r.Text();
+    platform::Surface s = ReadPng(Snapshot("locked.png"));
+    ASSERT_EQ(s.width, 1024);
+    int lit = 0;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) lit += s.at(x, y) != 0;
+    EXPECT_EQ(lit, 0) << "the screen is black: no picture, nothing of the desktop";
+    EXPECT_EQ(Ended(r, 2001), row.code == 0 ? "1 " : "0 ");
+  }
+}
+
 TEST_F(SaverPassword, SwitchingAwayDoesNothingWhileTheDialogIsUp) {
   Protect();
   RunResult r =

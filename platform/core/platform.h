@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,25 @@ struct ProfileOverride {
   std::string value;
 };
 
+// A profile entry that the file decides only when it reads whole and cleanly; otherwise it reads as
+// `start_value`, what the run read at its start (none: it was missing). The host guards a protected
+// saver's PWProtected and Password, so that a control.ini harmed while the screen is locked cannot
+// open the lock (profile_override.h).
+struct ProfileGuard {
+  std::string file;
+  std::string section;
+  std::string key;
+  std::optional<std::string> start_value;
+  bool decimal = false;  // the file's value counts only as a number in plain decimal digits
+};
+
 struct Config {
   std::string drive_c;      // host directory that is C:\ ; the Windows directory is C:\WINDOWS
   std::string program_dir;  // host directory of the program: LoadLibrary looks here first
-  bool pen = false;         // simulate an installed pen-computing extension (SM_PENWINDOWS)
+  // Host directory of the installed companion files (LARK.BMP, ...): read in place of one that the
+  // Windows directory lacks because the host could not copy it there (drives.h).
+  std::string companion_dir;
+  bool pen = false;  // simulate an installed pen-computing extension (SM_PENWINDOWS)
   // A profile write reaches the disk (fsync of the file and its directory) before it counts; fuzzing,
   // which writes thousands of throw-away files a second, turns this off.
   bool durable_profile_writes = true;
@@ -56,6 +72,7 @@ struct Config {
   HackTarget hack_target = HackTarget::None;       // an XScreenSaver hack: draw into a foreign window
   uint64_t hack_window_id = 0;                     // the window of HackTarget::WindowId
   std::vector<ProfileOverride> profile_overrides;  // read before the files (profile_override.h)
+  std::vector<ProfileGuard> profile_guards;        // entries a damaged file cannot change
 
   bool hack_mode() const { return hack_target != HackTarget::None; }
 };

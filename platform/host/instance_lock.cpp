@@ -32,10 +32,32 @@ InstanceLock::~InstanceLock() {
   if (m_fd >= 0) close(m_fd);
 }
 
-std::string instance_lock_path(bool headless, const std::string& drive_c) {
+namespace {
+
+// `display` as part of a file name: host:D.S without its screen number S, made safe as above.
+std::string display_file_name(const char* display) {
+  std::string name = display ? display : "";
+  size_t colon = name.rfind(':');
+  if (colon != std::string::npos) {
+    size_t dot = name.find('.', colon);
+    if (dot != std::string::npos) name.erase(dot);
+  }
+  for (char& c : name) {
+    bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                c == '-' || c == '_';
+    if (!safe) c = '_';
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string instance_lock_path(bool headless, const std::string& drive_c, const char* display) {
+  if (headless) return drive_c + "/larksav.lock";
+  std::string name = "/larksav-" + display_file_name(display) + ".lock";
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!headless && runtime && runtime[0] == '/') return std::string(runtime) + "/larksav.lock";
-  return drive_c + "/larksav.lock";
+  if (runtime && runtime[0] == '/') return std::string(runtime) + name;
+  return drive_c + name;
 }
 
 }  // namespace platform::host

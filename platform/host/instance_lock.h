@@ -23,8 +23,11 @@ class InstanceLock {
   bool m_other = false;
 };
 
-// Where the lock lives: $XDG_RUNTIME_DIR/larksav.lock for the real display (one per user), else and
-// for the headless backend the drive directory (each simulated machine has its own).
-std::string instance_lock_path(bool headless, const std::string& drive_c);
+// Where the lock lives. For the real display it is one per user and display, named after `display`
+// ($DISPLAY; its screen number dropped, since one saver covers the whole server, and anything but
+// letters, digits, '.', '-' and '_' made '_'): $XDG_RUNTIME_DIR/larksav-:0 becomes
+// larksav-_0.lock, in the drive directory when $XDG_RUNTIME_DIR is not usable. For the headless
+// backend it is the drive directory's larksav.lock: each simulated machine has its own.
+std::string instance_lock_path(bool headless, const std::string& drive_c, const char* display);
 
 }  // namespace platform::host

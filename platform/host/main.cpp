@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,11 @@ int run(const HostOptions& options) {
     backend = platform::backend::make_headless_backend(ho, &error);
     if (!backend) return fail(kExitBadUsage, error);
   }
-  if (!platform::host::prepare_windows_directory(drive_c, files.companion_dir, &error)) {
+  std::vector<std::string> warnings;
+  if (!platform::host::prepare_windows_directory(drive_c, files.companion_dir, &error, &warnings)) {
     return fail(kExitFailure, error);
   }
+  for (const std::string& warning : warnings) std::fprintf(stderr, "larksav: %s\n", warning.c_str());
   if (!options.headless) {
     platform::backend::X11Options xo;
     xo.size = options.size;
@@ -85,14 +88,21 @@ int run(const HostOptions& options) {
     if (!backend) return fail(kExitNoDisplay, error);
   }
 
-  std::string lock_error;
-  platform::host::InstanceLock lock(platform::host::instance_lock_path(options.headless, drive_c),
-                                    &lock_error);
-  if (!lock_error.empty()) std::fprintf(stderr, "larksav: %s\n", lock_error.c_str());
+  // Only a running saver is another instance, and only a saver asks: a settings dialog left open
+  // must not keep the lock away, and hacks overlap (the next starts before the last has gone, one
+  // runs on each monitor).
+  std::optional<platform::host::InstanceLock> lock;
+  if (platform::host::saver_run(options)) {
+    std::string lock_error;
+    lock.emplace(platform::host::instance_lock_path(options.headless, drive_c, std::getenv("DISPLAY")),
+                 &lock_error);
+    if (!lock_error.empty()) std::fprintf(stderr, "larksav: %s\n", lock_error.c_str());
+  }
 
   platform::Config config;
   config.drive_c = drive_c;
   config.program_dir = program_dir;
+  config.companion_dir = files.companion_dir;
   platform::host::apply_to_config(options, config);
   platform::Platform platform(std::move(config), std::move(*backend));
   backend.reset();
@@ -121,20 +131,25 @@ int run(const HostOptions& options) {
     std::_Exit(code);
   };
   platform::ScopedPlatform scope(platform);
-  // A protected saver on a real display is a screen lock; the backend hears so before the window opens.
-  // Any other saver covers the screen at once too, black, unless it is about to end as a second one.
-  if (platform::host::may_lock_screen(options)) {
-    if (platform::host::saver_password_protected())
-      platform.backend.display->set_screen_lock(true);
-    else if (!lock.other_instance())
+  // A protected saver keeps its protection and password against a control.ini harmed while it runs;
+  // on a real display it is a screen lock, and the backend hears so before the window opens. Any
+  // other full-screen saver covers the screen at once too, black. A second saver, about to end, does
+  // neither.
+  const bool second_saver = lock && lock->other_instance();
+  if (platform::host::saver_run(options) && !second_saver) {
+    if (platform::host::saver_password_protected()) {
+      platform.config.profile_guards = platform::host::protection_guards();
+      if (platform::host::may_lock_screen(options)) platform.backend.display->set_screen_lock(true);
+    } else if (platform::host::may_lock_screen(options)) {
       platform.backend.display->cover_screen();
+    }
   }
 
   HINSTANCE instance = platform::kernel::load_main_module(larksav_module_image);
   if (!instance) return fail(kExitFailure, "the built-in module is damaged");
   // Another instance's handle is not reachable from here; the module's own stands for it, which is
   // all a module needs: hPrevInstance is nonzero.
-  HINSTANCE previous = lock.other_instance() ? instance : HINSTANCE();
+  HINSTANCE previous = second_saver ? instance : HINSTANCE();
 
   std::vector<char> command_line(options.command_line.begin(), options.command_line.end());
   command_line.push_back('\0');

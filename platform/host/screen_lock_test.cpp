@@ -61,5 +61,29 @@ TEST(ScreenLock, OnlyAProtectedFullScreenSaverOnARealDisplayLocks) {
   }
 }
 
+// The runs that hold and heed the instance lock: the saver in any form but a hack's.
+TEST(ScreenLock, OnlyTheSaverItselfIsASaverRun) {
+  struct Row {
+    std::vector<std::string> args;
+    bool saver;
+  } rows[] = {
+      {{"/s"}, true},
+      {{"-S"}, true},
+      {{"--window", "/s"}, true},
+      {{"--headless", "s"}, true},
+      {{"/c"}, false},
+      {{}, false},
+      {{"/s", "x"}, false},
+      {{"--root"}, false},
+      {{"--window-id", "0x400001", "/s"}, false},
+  };
+  for (const Row& row : rows) {
+    std::string error;
+    std::optional<HostOptions> o = parse_host_options(row.args, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(saver_run(*o), row.saver) << o->command_line;
+  }
+}
+
 }  // namespace
 }  // namespace platform::host

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -22,25 +23,57 @@ std::optional<fs::path> find_no_case(const fs::path& dir, const std::string& nam
   return std::nullopt;
 }
 
+std::string errno_text(int err) {
+  return std::generic_category().message(err);
+}
+
+// Copies the bytes of `from` into the new file `to`; the cause (errno's text) when it cannot. Done by
+// hand so that the cause is the system's own: a full disk says so (std::filesystem::copy_file calls
+// it an input/output error).
+std::optional<std::string> copy_bytes(const fs::path& from, const fs::path& to, WriteFunction write) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return "cannot read " + from.string() + ": " + errno_text(errno);
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    int err = errno;
+    ::close(in);
+    return errno_text(err);
+  }
+  std::optional<std::string> failure;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failure = "cannot read " + from.string() + ": " + errno_text(errno);
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n && !failure;) {
+      ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) failure = errno_text(w < 0 ? errno : ENOSPC);  // no progress: the disk is full
+      if (w > 0) done += w;
+    }
+    if (failure) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && !failure) failure = errno_text(errno);  // NFS may say ENOSPC only here
+  return failure;
+}
+
 // Copies `from` to `to` through a temporary beside it and a hard link, which fails when `to` has
-// appeared meanwhile: a half-copied or overwritten file can never result.
-bool copy_without_overwriting(const fs::path& from, const fs::path& to, std::string* error) {
+// appeared meanwhile: a half-copied or overwritten file can never result. The cause when it fails.
+std::optional<std::string> copy_without_overwriting(const fs::path& from, const fs::path& to,
+                                                    WriteFunction write) {
   fs::path temp = to;
   temp += ".larksav-" + std::to_string(getpid()) + ".tmp";
   std::error_code ec;
-  if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) {
-    if (error) *error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
-    fs::remove(temp, ec);
-    return false;
-  }
-  int rc = link(temp.c_str(), to.c_str());
-  int link_errno = errno;
+  fs::remove(temp, ec);  // left by a run killed in the middle of its copy, with our number
+  std::optional<std::string> failure = copy_bytes(from, temp, write);
+  if (!failure && ::link(temp.c_str(), to.c_str()) != 0 && errno != EEXIST) failure = errno_text(errno);
   fs::remove(temp, ec);
-  if (rc != 0 && link_errno != EEXIST) {
-    if (error) *error = "cannot create " + to.string() + ": " + std::generic_category().message(link_errno);
-    return false;
-  }
-  return true;
+  return failure;
 }
 
 }  // namespace
@@ -54,7 +87,8 @@ std::string default_drive_c() {
 }
 
 bool prepare_windows_directory(const std::string& drive_c, const std::string& companion_dir,
-                               std::string* error) {
+                               std::string* error, std::vector<std::string>* warnings, WriteFunction write) {
+  if (!write) write = ::write;
   std::error_code ec;
   fs::create_directories(drive_c, ec);
   if (ec || !fs::is_directory(drive_c)) {
@@ -64,7 +98,8 @@ bool prepare_windows_directory(const std::string& drive_c, const std::string& co
   fs::path windows = find_no_case(drive_c, "WINDOWS").value_or(fs::path(drive_c) / "WINDOWS");
   fs::create_directory(windows, ec);
   if (!fs::is_directory(windows)) {
-    if (error) *error = "cannot create the Windows directory " + windows.string();
+    if (error)
+      *error = "cannot create the Windows directory " + windows.string() + (ec ? ": " + ec.message() : "");
     return false;
   }
   if (!fs::is_directory(companion_dir, ec)) return true;
@@ -73,7 +108,10 @@ bool prepare_windows_directory(const std::string& drive_c, const std::string& co
     std::string name = it->path().filename().string();
     if (strcasecmp(name.c_str(), "control.ini") == 0) continue;
     if (find_no_case(windows, name)) continue;
-    if (!copy_without_overwriting(it->path(), windows / name, error)) return false;
+    std::optional<std::string> failure = copy_without_overwriting(it->path(), windows / name, write);
+    if (failure && warnings)
+      warnings->push_back("cannot copy " + it->path().string() + " to " + (windows / name).string() + ": " +
+                          *failure + "; the saver reads it from where it is installed");
   }
   return true;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,6 +64,50 @@ TEST(WindowsDirectory, CopiesMissingCompanionFilesOnly) {
   write(companion / "LKFRACT.BMP", "newer fractal");
   ASSERT_TRUE(prepare_windows_directory(drive.string(), companion.string(), &error)) << error;
   EXPECT_EQ(read(drive / "windows" / "LKFRACT.BMP"), "new fractal");
+}
+
+// Stand-ins for a disk that fills up: at once, or after part of a file.
+ssize_t full_at_once(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+ssize_t full_after_some(int fd, const void* data, size_t size) {
+  static bool wrote = false;
+  wrote = !wrote;
+  if (!wrote) return full_at_once(fd, data, size);
+  return ::write(fd, data, std::min<size_t>(size, 3));
+}
+
+// A companion file that cannot be copied stops nothing: a warning names the cause as the system
+// does, and nothing half-copied is left in the Windows directory (the platform reads the installed
+// file instead).
+TEST(WindowsDirectory, AFileThatCannotBeCopiedIsAWarningThatNamesTheCause) {
+  for (WriteFunction full : {full_at_once, full_after_some}) {
+    TempDir tmp;
+    fs::path companion = tmp.path / "companion";
+    fs::create_directories(companion);
+    write(companion / "LARK.BMP", "lark bytes");
+    write(companion / "control.hlp", "help bytes");
+    fs::path drive = tmp.path / "c";
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(prepare_windows_directory(drive.string(), companion.string(), &error, &warnings, full))
+        << error;
+    ASSERT_EQ(warnings.size(), 2u);
+    for (const std::string& w : warnings) {
+      EXPECT_NE(w.find("cannot copy " + companion.string() + "/"), std::string::npos) << w;
+      EXPECT_NE(w.find(": No space left on device; the saver reads it from where it is installed"),
+                std::string::npos)
+          << w;
+    }
+    EXPECT_TRUE(fs::is_empty(drive / "WINDOWS"));
+
+    // Once there is room, the next start copies them.
+    warnings.clear();
+    ASSERT_TRUE(prepare_windows_directory(drive.string(), companion.string(), &error, &warnings)) << error;
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(read(drive / "WINDOWS" / "LARK.BMP"), "lark bytes");
+  }
 }
 
 TEST(WindowsDirectory, CreatesTheDriveAndWindowsDirectory) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -168,6 +169,20 @@ std::string match_name_afresh(const std::string& dir, std::string_view name) {
   if (::stat(dir.c_str(), &st) != 0) return std::string(name);
   const DirectoryListing* listing = list_directory(dir, st);
   return listing ? pick_match(*listing, name) : std::string(name);
+}
+
+std::optional<std::string> host_path_for_reading(std::string_view path) {
+  std::optional<std::string> host = host_path(path);
+  const std::string& companions = current().config.companion_dir;
+  struct stat st;
+  if (!host || companions.empty() || ::lstat(host->c_str(), &st) == 0 || errno != ENOENT) return host;
+  size_t slash = host->find_last_of('/');
+  if (slash == std::string::npos || host->substr(0, slash) != windows_directory()) return host;
+  std::string name = host->substr(slash + 1);
+  if (ansi_equal_nocase(name, "control.ini")) return host;
+  std::string installed = join(companions, match_name_afresh(companions, name));
+  if (::stat(installed.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return installed;
+  return host;
 }
 
 std::string windows_directory() {

@@ -17,6 +17,12 @@ namespace platform::kernel {
 // directory. Null for an empty path or a drive letter that maps to nothing.
 std::optional<std::string> host_path(std::string_view path);
 
+// The host file that a read of `path` opens: its host path, or, when that is a file of the Windows
+// directory that is not there, the installed companion file of that name (Config::companion_dir),
+// which the host could not copy in (a full disk). control.ini is never one of them. Only for reading:
+// whatever is written goes to the Windows directory.
+std::optional<std::string> host_path_for_reading(std::string_view path);
+
 // The entry of host directory `dir` that the DOS name `name` means, by the rule above, with the
 // directory read now rather than from a listing kept earlier: for a decision taken under a lock,
 // such as which file a write creates.

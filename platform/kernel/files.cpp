@@ -1,5 +1,7 @@
 // DOS file handles over host files: _lopen, OpenFile, _lread, _lwrite, _llseek, _lclose. Only regular
 // files open; a directory, a device or a FIFO fails as DOS fails on what it cannot open as a file.
+// A companion file that the host could not copy into the Windows directory is read from where it is
+// installed (host_path_for_reading).
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,9 +65,9 @@ struct OpenResult {
 // Opens the host file behind `path` with the DOS access mode in the low bits of `mode`.
 OpenResult open_path(LPCSTR path, int mode) {
   if (!path) return {HFILE_ERROR, kFileNotFound};
-  std::optional<std::string> host = host_path(path);
-  if (!host) return {HFILE_ERROR, kPathNotFound};
   int access = mode & 3;
+  std::optional<std::string> host = access == OF_READ ? host_path_for_reading(path) : host_path(path);
+  if (!host) return {HFILE_ERROR, kPathNotFound};
   int flags = access == OF_WRITE ? O_WRONLY : access == OF_READWRITE ? O_RDWR : O_RDONLY;
   // O_NONBLOCK keeps a FIFO from blocking the open; the check below then refuses it.
   int fd = ::open(host->c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

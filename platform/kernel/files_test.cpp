@@ -202,5 +202,52 @@ TEST(Files, OpenFileSearchesTheWindowsDirectoryForABareName) {
   EXPECT_EQ(_lclose(e), HFILE_ERROR) << "OF_EXIST closes the file again";
 }
 
+// A companion file the host could not copy in (a full disk) is read from where it is installed, as if
+// it were in the Windows directory; one that is there, any other name or directory, any write and
+// control.ini are as before.
+TEST(Files, ACompanionFileMissingFromTheWindowsDirectoryIsReadWhereItIsInstalled) {
+  TempPlatform tp;
+  fs::path installed = tp.drive_c() / "installed";
+  fs::create_directories(installed);
+  write_file(installed / "LARK.BMP", "installed lark");
+  write_file(installed / "LKFRACT.BMP", "installed fractal");
+  write_file(installed / "control.ini", "[x]\r\n");
+  write_file(tp.windows() / "LKFRACT.BMP", "the user's fractal");
+  tp.platform().config.companion_dir = installed.string();
+  struct Row {
+    const char* path;
+    int mode;
+    const char* read;  // null: the open fails
+  } rows[] = {
+      {"C:\\WINDOWS\\LARK.BMP", READ, "installed lark"},
+      {"c:\\windows\\lark.bmp", READ, "installed lark"},
+      {"C:\\WINDOWS\\LKFRACT.BMP", READ, "the user's fractal"},
+      {"C:\\WINDOWS\\LARK.BMP", WRITE, nullptr},
+      {"C:\\WINDOWS\\LARK.BMP", READ_WRITE, nullptr},
+      {"C:\\WINDOWS\\control.ini", READ, nullptr},
+      {"C:\\WINDOWS\\NOPE.BMP", READ, nullptr},
+      {"C:\\LARK.BMP", READ, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.path) + " mode " + std::to_string(row.mode));
+    HFILE f = _lopen(row.path, row.mode);
+    if (!row.read) {
+      EXPECT_EQ(f, HFILE_ERROR);
+      continue;
+    }
+    ASSERT_NE(f, HFILE_ERROR);
+    char buffer[64] = {};
+    UINT n = _lread(f, buffer, sizeof buffer - 1);
+    EXPECT_EQ(std::string(buffer, n), row.read);
+    _lclose(f);
+  }
+  OFSTRUCT ofs;
+  HFILE bare = OpenFile("lark.bmp", &ofs, OF_READ);
+  EXPECT_NE(bare, HFILE_ERROR) << "found by the Windows directory's search";
+  EXPECT_STREQ(ofs.szPathName, "C:\\WINDOWS\\lark.bmp");
+  _lclose(bare);
+  EXPECT_FALSE(fs::exists(tp.windows() / "LARK.BMP")) << "nothing is written";
+}
+
 }  // namespace
 }  // namespace platform::kernel

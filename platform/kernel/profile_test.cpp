@@ -188,6 +188,33 @@ TEST(ProfileRead, ValuesInMatchingQuotesReadWithoutThem) {
   }
 }
 
+// Every value reads back as written, whatever quote marks and blanks it has: the reading rule strips
+// one pair of matching quotes and trims blanks, so the writer adds a pair where that would change it.
+// Also when the entry is written over an existing one, and by the DOS name of the file.
+TEST(ProfileWrite, EveryValueReadsBackAsWritten) {
+  TempPlatform tp;
+  const char* values[] = {
+      "\"x\"",    "'x'",  "\"",      "'",     "\"\"", "''",     "\"'",    "'\"",
+      "\"a\"b\"", "'Lz'", "a\"b\"c", "'x",    "x'",   " lead",  "trail ", "\tboth\t",
+      "\"  \"",   "  ",   " \"q\" ", "plain", "",     "\"\"\"",
+  };
+  for (const char* before : {"", "[S]\r\nK=old\r\n"}) {
+    for (const char* value : values) {
+      SCOPED_TRACE(std::string("[") + value + "]" + (*before ? " over an entry" : ""));
+      write_file(tp.windows() / "q.ini", before);
+      ASSERT_TRUE(WritePrivateProfileString("S", "K", value, "q.ini"));
+      char buf[64];
+      GetPrivateProfileString("S", "K", "dflt", buf, sizeof buf, "C:\\WINDOWS\\Q.INI");
+      EXPECT_EQ(std::string(buf), value) << read_file(tp.windows() / "q.ini");
+    }
+  }
+  // Only what would not read back is quoted: other values stand in the file as given.
+  WritePrivateProfileString("S", "K", "a\"b\"c", "q.ini");
+  EXPECT_EQ(read_file(tp.windows() / "q.ini"), "[S]\r\nK=a\"b\"c\r\n");
+  WritePrivateProfileString("S", "K", "'Lz'", "q.ini");
+  EXPECT_EQ(read_file(tp.windows() / "q.ini"), "[S]\r\nK=\"'Lz'\"\r\n");
+}
+
 TEST(ProfileInt, LeadingDecimalDigitsAsSixteenBits) {
   TempPlatform tp;
   struct Row {
@@ -246,7 +273,8 @@ TEST(ProfileWrite, EditsKeepEveryOtherByte) {
       {"CR lines kept", "[S]\rA=1\r[T]\rB=2\r", "S", "C", "3", "[S]\rA=1\rC=3\r[T]\rB=2\r"},
       {"CR lines: a value replaced", "[S]\rA=1\rB=2\r", "S", "A", "9", "[S]\rA=9\rB=2\r"},
       {"CR lines: a new section", "[S]\rA=1", "T", "B", "2", "[S]\rA=1\r\r[T]\rB=2\r"},
-      {"a value written as given, quotes and all", "", "S", "A", "\"x\"", "[S]\r\nA=\"x\"\r\n"},
+      {"a value in matching quotes gets one more pair", "", "S", "A", "\"x\"", "[S]\r\nA=\"\"x\"\"\r\n"},
+      {"a value with quotes inside is written as given", "", "S", "A", "a\"b\"", "[S]\r\nA=a\"b\"\r\n"},
       {"byte order mark kept", "\xEF\xBB\xBF[S]\r\nA=1\r\n", "S", "A", "2", "\xEF\xBB\xBF[S]\r\nA=2\r\n"},
       {"NUL bytes elsewhere kept", std::string("[O]\r\nq=\0\1\r\n[S]\r\nA=1\r\n", 21), "S", "A", "2",
        std::string("[O]\r\nq=\0\1\r\n[S]\r\nA=2\r\n", 21)},

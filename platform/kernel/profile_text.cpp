@@ -33,6 +33,18 @@ std::string_view unquote(std::string_view value) {
   return value;
 }
 
+// The text to store for `value` so that reading gives it back unchanged: the value itself, or, where
+// reading would change it (blanks at either end, which it trims, or the same quote mark first and
+// last, which it strips), the value in one more pair of double quotes, which reading takes off again.
+std::string quote_for_reading(std::string_view value) {
+  bool trimmed = !value.empty() && (is_blank(value.front()) || is_blank(value.back()));
+  if (!trimmed && unquote(value).size() == value.size()) return std::string(value);
+  std::string quoted = "\"";
+  quoted += value;
+  quoted += '"';
+  return quoted;
+}
+
 }  // namespace
 
 std::string_view trim_blanks(std::string_view text) {
@@ -141,6 +153,24 @@ std::optional<std::string> ProfileText::value(std::string_view section, std::str
   return std::nullopt;
 }
 
+std::optional<std::string> ProfileText::damage() const {
+  std::string_view bytes = m_bytes;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return "a UTF-16 byte order mark";
+  for (char c : bytes) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) return "a control character";
+  }
+  for (const Line& l : m_lines) {
+    if (l.kind != Kind::Section) continue;
+    if (std::string_view(m_bytes).substr(l.begin, l.content_end - l.begin).find(']') ==
+        std::string_view::npos)
+      return "a section line without its ']'";
+  }
+  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r')
+    return "a last line without its line ending";
+  return std::nullopt;
+}
+
 bool ProfileText::has_section(std::string_view section) const {
   return find_section(section) != m_lines.size();
 }
@@ -181,9 +211,10 @@ std::string ProfileText::final_line_end() const {
   return m_bytes.back() == '\r' ? "\n" : m_eol;
 }
 
-void ProfileText::set(std::string_view section, std::string_view key, std::string_view value) {
+void ProfileText::set(std::string_view section, std::string_view key, std::string_view given) {
   section = trim_blanks(section);
   key = trim_blanks(key);
+  const std::string value = quote_for_reading(given);
   size_t s = find_section(section);
   if (s == m_lines.size()) {
     // A new section at the end, after a blank line unless the file is empty or ends with one.

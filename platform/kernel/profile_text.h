@@ -29,12 +29,19 @@ class ProfileText {
   const std::string& line_ending() const { return m_eol; }
 
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
+  // Why the text is no whole profile file, null when it is: a NUL or another control character (a
+  // binary file), a UTF-16 byte order mark, a section line without its ']', or a last line without
+  // its line ending (a file cut short). Reads take such a file as it comes; what must not change on
+  // a harmed file (profile_override.h) asks here first.
+  std::optional<std::string> damage() const;
   bool has_section(std::string_view section) const;
   // The section's keys in file order, each once, spelled as the first of them is.
   std::vector<std::string> keys(std::string_view section) const;
   std::vector<std::string> sections() const;
 
-  // Sets `key` in `section` to `value`, written as given (quotes and all): the existing entry's line
+  // Sets `key` in `section` to `value`, written so that `value` reads back exactly: as given, or in
+  // one more pair of double quotes when it has blanks at an end or the same quote mark first and
+  // last (a stored password "kiC" that came out as 'x' would otherwise read as x). The existing entry's line
   // is rewritten (its indentation and key spelling kept), a new entry goes behind the section's last
   // line that is neither blank nor a comment, a new section to the end of the file behind a blank
   // line. The caller has checked that no argument holds a line break, the section no ']' and the

@@ -29,8 +29,8 @@ HelpWindowData& help() {
 std::optional<std::string> help_path(const std::string& name) {
   if (name.empty()) return std::nullopt;
   if (name.find_first_of("\\/:") == std::string::npos)
-    return kernel::host_path(std::string(kernel::kWindowsDirectoryDos) + "\\" + name);
-  return kernel::host_path(name);
+    return kernel::host_path_for_reading(std::string(kernel::kWindowsDirectoryDos) + "\\" + name);
+  return kernel::host_path_for_reading(name);
 }
 
 std::optional<HelpFile> load_help_file(const std::string& name) {
