@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "tests/host_process.h"
 
@@ -140,6 +141,20 @@ TEST(HostScript, ScriptEndWhileTheSaverRunsIs124) {
   EXPECT_NE(r.out.find(kSaverWindow), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("t=500 script-end\n"), std::string::npos) << r.out;
   EXPECT_EQ(last_line(r.out), "t=500 exit code=124");
+}
+
+// A child's output shows also when the test reads it only after the child's time is up: here the
+// saver ended at once without a display while the test was busy elsewhere.
+TEST(HostProcess, OutputReadAfterTheTimeLimitIsKept) {
+  RunOptions o;
+  o.env = {"DISPLAY", "WAYLAND_DISPLAY"};
+  o.timeout_ms = 200;
+  Child child(larksav_program(), {"/s"}, o);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  RunResult r = child.finish();
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
 }
 
 TEST(HostScript, ClockStartsWhereToldAndMovesOnlyByWaits) {
