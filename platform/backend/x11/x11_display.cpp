@@ -68,9 +68,12 @@ void set_identity(Connection& c, ::Window xid, const std::string& title) {
 
 // A window of the exact size and place asked, neither moved nor resized by the window manager on its
 // own.
-void set_fixed_place(Connection& c, ::Window xid, const Rect& root_rect) {
+// `gravity` StaticGravity: root_rect is where the window's inside goes, not its frame.
+void set_fixed_place(Connection& c, ::Window xid, const Rect& root_rect, int gravity = NorthWestGravity) {
   XSizeHints* size = XAllocSizeHints();
   size->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize;
+  if (gravity != NorthWestGravity) size->flags |= PWinGravity;
+  size->win_gravity = gravity;
   size->x = root_rect.left;
   size->y = root_rect.top;
   size->width = size->min_width = size->max_width = std::max(root_rect.width(), 1);
@@ -220,7 +223,9 @@ NativeWindow make_saver_window(Connection& c, const TopLevel& t) {
   w.shown = t;
   w.saver = true;
   w.place = {0, 0, c.screen.width, c.screen.height};
-  Rect area{0, 0, c.screen.width * c.scale, c.screen.height * c.scale};
+  // --window: where the screen lies (inside the work area, its frame around it).
+  Rect area = Rect{0, 0, c.screen.width * c.scale, c.screen.height * c.scale}.offset(c.screen_on_root.x,
+                                                                                     c.screen_on_root.y);
   if (c.fullscreen) {
     area = c.saver_area;
     w.origin = {c.screen_on_root.x - area.left, c.screen_on_root.y - area.top};
@@ -237,7 +242,7 @@ NativeWindow make_saver_window(Connection& c, const TopLevel& t) {
                         static_cast<unsigned>(std::max(area.height(), 1)), 0, c.depth, InputOutput, c.visual,
                         CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
   set_identity(c, w.xid, native_title(t));
-  if (!c.fullscreen) set_fixed_place(c, w.xid, area);  // --window: an ordinary, framed window
+  if (!c.fullscreen) set_fixed_place(c, w.xid, area, StaticGravity);  // --window: an ordinary, framed window
   XMapRaised(c.dpy, w.xid);
   if (c.fullscreen) {
     // Not managed: the server maps it at once, so the focus and the grabs that follow in the same
