@@ -158,7 +158,15 @@ std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string
   const char* env = std::getenv("DISPLAY");
   c->display_name = env ? env : "";
   if (c->display_name.empty()) {
-    if (error) *error = "no display: DISPLAY is not set (set it, or use --headless)";
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (error && wayland && *wayland) {
+      // A Wayland session: this backend speaks X11 only, which such a session offers through Xwayland.
+      *error = std::string("no X display: DISPLAY is not set, only WAYLAND_DISPLAY (") + wayland +
+               "); larksav needs X11, which a Wayland session gives through Xwayland: set DISPLAY to its "
+               "display (e.g. DISPLAY=:0), or use --headless";
+    } else if (error) {
+      *error = "no display: DISPLAY is not set (set it, or use --headless)";
+    }
     return nullptr;
   }
   c->dpy = XOpenDisplay(c->display_name.c_str());
