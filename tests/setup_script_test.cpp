@@ -96,13 +96,13 @@ TEST(SetupScript, FindsWhatIsMissingAndInstallsItAsRootOnly) {
   };
   const Row rows[] = {
       {"a fresh machine, as root", "0", "", 0, "update -qq\ninstall -y -qq --no-install-recommends", ""},
-      {"two missing, as root", "0", all_but_two, 0, "update -qq\ninstall -y -qq --no-install-recommends " + two + "\n",
-       ""},
+      {"two missing, as root", "0", all_but_two, 0,
+       "update -qq\ninstall -y -qq --no-install-recommends " + two + "\n", ""},
       {"everything there, as root", "0", "* install ok installed\n", 0, "", ""},
       {"a fresh machine, as a user", "1000", "", 1, "", "sudo apt-get install " + all[0]},
       {"two missing, as a user", "1000", all_but_two, 1, "",
-       "these Debian packages are missing: " + two + "\nlarksav: install them with: sudo apt-get install " + two +
-           "\n"},
+       "these Debian packages are missing: " + two + "\nlarksav: install them with: sudo apt-get install " +
+           two + "\n"},
       {"everything there, as a user", "1000", "* install ok installed\n", 0, "", ""},
   };
   for (const Row& row : rows) {
@@ -131,7 +131,8 @@ TEST(SetupScript, FindsWhatIsMissingAndInstallsItAsRootOnly) {
   ASSERT_EQ(fresh.setup().exit_code, 0);
   const std::string log = fresh.apt_log();
   for (const std::string& p : all) {
-    EXPECT_TRUE(log.find(" " + p + " ") != std::string::npos || log.find(" " + p + "\n") != std::string::npos) << p;
+    EXPECT_TRUE(log.find(" " + p + " ") != std::string::npos || log.find(" " + p + "\n") != std::string::npos)
+        << p;
   }
 }
 
