@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/motion.h"
 #include "platform/host/host_options.h"
 #include "tests/host_process.h"
 
@@ -139,6 +141,43 @@ TEST(XScreenSaverSettings, EveryArgumentIsAnOptionOfTheProgram) {
     RunResult lint =
         larksav_test::run("/usr/bin/xmllint", {"--noout", LARKSAV_SOURCE_DIR "/dist/larksav.xml"});
     EXPECT_EQ(lint.exit_code, 0) << lint.err;
+  }
+}
+
+// Every gravity the settings window offers keeps the logo (200 x 150) on screens of the usual sizes:
+// it is never gone for long (a negative one takes it out through the top for good, and above 16 the
+// rebounds on screens narrower than 1024 cannot always lift it back over the bottom edge: measured
+// with 3000 seeds).
+TEST(XScreenSaverSettings, EveryGravityOfferedKeepsTheLogoOnTheScreen) {
+  const std::string xml = read_text(LARKSAV_SOURCE_DIR "/dist/larksav.xml");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(xml, m, std::regex(R"#(id="gravity"[^>]*low="(-?\d+)" high="(-?\d+)")#")));
+  const int low = std::stoi(m[1]), high = std::stoi(m[2]);
+  EXPECT_LE(low, 3);
+  EXPECT_GE(high, 3);
+  for (int gravity = low; gravity <= high; ++gravity) {
+    for (const auto& [width, height] :
+         {std::pair{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}}) {
+      SCOPED_TRACE(std::to_string(gravity) + " on " + std::to_string(width) + "x" + std::to_string(height));
+      int longest_away = 0;
+      for (WORD seed = 1; seed <= 16; ++seed) {
+        MotionState state;
+        state.gravity = static_cast<int16_t>(gravity);
+        state.width = 200;
+        state.height = 150;
+        ScaleForScreen(&state, static_cast<int16_t>(width));
+        SeedRandom(static_cast<WORD>(seed * 7919));
+        const RECT client{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
+        for (int tick = 0, away = 0; tick < 5000; ++tick) {
+          POINT previous;
+          AdvanceMotion(&state, &client, &previous);
+          const bool shown = state.y + state.height > 0 && state.y < height;
+          away = shown ? 0 : away + 1;
+          longest_away = std::max(longest_away, away);
+        }
+      }
+      EXPECT_LT(longest_away, 50) << "ticks in a row with nothing of the logo on the screen";
+    }
   }
 }
 

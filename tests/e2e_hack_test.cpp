@@ -224,12 +224,24 @@ TEST(XScreenSaver, RunsTheHackOnItsWindowAndEndsIt) {
   ASSERT_FALSE(x.display().empty());
   TempDir dir;
   chmod(dir.path().c_str(), 0755);
+  // That user may not be able to enter the build tree (under root's home, say): the program and
+  // the files it finds beside it are copied where everyone may read them.
+  std::string program = larksav_test::larksav_program();
+  if (!as_user.empty()) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(program).parent_path();
+    const fs::path bin = dir.file("bin");
+    fs::create_directories(bin);
+    for (const char* name : {"larksav", "ZIVIRUR.DLL", "companion"})
+      fs::copy(built / name, bin / name, fs::copy_options::recursive);
+    program = (bin / "larksav").string();
+  }
   const std::string home = dir.file("home");
   mkdir(home.c_str(), 0755);
   const std::string trace = home + "/trace.txt";
   std::ofstream(home + "/.xscreensaver")
       << "mode: one\nselected: 0\n"
-      << "programs: " << larksav_test::larksav_program() << " --trace --root > " << trace << " 2>&1\n"
+      << "programs: " << program << " --trace --root > " << trace << " 2>&1\n"
       << "timeout: 1:00:00\nlock: False\nsplash: False\nfade: False\n"
       << "unfade: False\ndpmsEnabled: False\n";
   [[maybe_unused]] int owned =

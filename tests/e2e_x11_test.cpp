@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -106,12 +109,15 @@ class EndToEnd : public ::testing::Test {
 
   // Starts a window manager (openbox) on the server and waits until it has taken over; false when
   // there is none to start.
-  bool start_window_manager() {
+  // `config`: the text of an rc.xml of its own.
+  bool start_window_manager(const std::string& config = "") {
     if (!on_path("openbox") || !on_path("xprop")) return false;
     RunOptions o;
     o.env = {"DISPLAY=" + display()};
     o.timeout_ms = 24 * 3600 * 1000;
-    m_wm = std::make_unique<Child>("/usr/bin/env", std::vector<std::string>{"openbox"}, o);
+    std::vector<std::string> command{"openbox"};
+    if (!config.empty()) command.insert(command.end(), {"--config-file", m_dir.write("rc.xml", config)});
+    m_wm = std::make_unique<Child>("/usr/bin/env", command, o);
     for (int i = 0; i < 100; ++i) {
       RunOptions q;
       q.env = {"DISPLAY=" + display()};
@@ -285,6 +291,54 @@ TEST_F(EndToEnd, SaverFillsTheScreenAndAKeyEndsIt) {
   EXPECT_FALSE(r.timed_out) << r.out;
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("exit code=0"), std::string::npos) << r.out;
+}
+
+// --window under a window manager whose work area leaves room for panels (margins of openbox's own,
+// which _NET_WORKAREA reports): the window and its frame fit inside it; without a manager it is the
+// screen's size.
+TEST_F(EndToEnd, WindowFitsTheDesktopsWorkArea) {
+  auto shown = [&](bool framed) {
+    std::unique_ptr<Child> saver = start({"--window", "/s"});
+    std::string window = find_window("^larksav$");
+    EXPECT_FALSE(window.empty()) << "no saver window appeared: " << ended(*saver);
+    RunOptions o;
+    o.env = {"DISPLAY=" + display()};
+    std::string info = larksav_test::run("/usr/bin/env", {"xwininfo", "-id", window}, o).out;
+    std::array<long, 4> frame{};  // left, right, top, bottom
+    if (framed) {
+      std::string extents;
+      for (int i = 0; i < 50 && extents.find(" = ") == std::string::npos; ++i) {
+        extents = larksav_test::run("/usr/bin/env", {"xprop", "-id", window, "_NET_FRAME_EXTENTS"}, o).out;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      std::sscanf(extents.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %ld, %ld, %ld, %ld", &frame[0], &frame[1],
+                  &frame[2], &frame[3]);
+    }
+    auto number = [&](const char* label) {
+      size_t at = info.find(label);
+      return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(label));
+    };
+    const int x = number("Absolute upper-left X:"), y = number("Absolute upper-left Y:");
+    const int w = number("Width:"), h = number("Height:");
+    xdotool(display(), {"key", "a"});
+    saver->finish();
+    return std::array<long, 4>{x - frame[0], y - frame[2], x + w + frame[1], y + h + frame[3]};
+  };
+  EXPECT_EQ(shown(false), (std::array<long, 4>{0, 0, 800, 600}));
+  if (!start_window_manager(
+          "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+          "<margins><top>10</top><bottom>40</bottom><left>30</left><right>0</right></margins>"
+          "</openbox_config>\n"))
+    GTEST_SKIP() << "openbox is not installed";
+  const std::array<long, 4> framed = shown(true);  // the work area: 30,10 to 800,560
+  SCOPED_TRACE(std::to_string(framed[0]) + "," + std::to_string(framed[1]) + " to " +
+               std::to_string(framed[2]) + "," + std::to_string(framed[3]));
+  EXPECT_GE(framed[0], 30);
+  EXPECT_GE(framed[1], 10);
+  EXPECT_LE(framed[2], 800);
+  EXPECT_LE(framed[3], 560);
+  EXPECT_GE(framed[2] - framed[0], 770 - 20) << "it fills the work area";
+  EXPECT_GE(framed[3] - framed[1], 550 - 20) << "it fills the work area";
 }
 
 TEST_F(EndToEnd, PasswordDialogShowsOverTheSaverAndTakesTheKeyboard) {

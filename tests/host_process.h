@@ -158,8 +158,18 @@ class Child {
           std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
               .count());
       if (left <= 0) {
+        // Its time is up, but what it wrote is still read, also when the caller spent that time
+        // elsewhere (the output of a child that ended long ago sits in the pipes). One still running
+        // is asked to end, so that whatever it holds back comes out and shows why it hung; it is read
+        // until its pipes close or it has been silent for two seconds, then killed, and what is left
+        // read too.
+        drain(0);
+        if (m_out_fd < 0 && m_err_fd < 0) break;
         m_result.timed_out = true;
+        kill(m_pid, SIGTERM);
+        drain(2000);
         kill(m_pid, SIGKILL);
+        drain(500);
         break;
       }
       if (!read_some(left)) break;  // both pipes closed
@@ -173,6 +183,14 @@ class Child {
   }
 
  private:
+  // Reads while output keeps coming within `quiet_ms` of the last, until both pipes close.
+  void drain(int quiet_ms) {
+    for (;;) {
+      pollfd fds[2] = {{m_out_fd, POLLIN, 0}, {m_err_fd, POLLIN, 0}};
+      if ((m_out_fd < 0 && m_err_fd < 0) || poll(fds, 2, quiet_ms) <= 0) return;
+      read_some(0);
+    }
+  }
   // Waits up to `timeout_ms` for output; false when both pipes have closed.
   bool read_some(int timeout_ms) {
     pollfd fds[2] = {{m_out_fd, POLLIN, 0}, {m_err_fd, POLLIN, 0}};
@@ -253,13 +271,14 @@ class Xvfb {
   const std::string& display() const { return m_display; }
 
  private:
-  // -displayfd: the number is written once the server takes connections.
+  // -displayfd: the number is written once the server takes connections. -noreset: the server
+  // otherwise resets when its last client leaves and refuses a client that connects meanwhile.
   static std::vector<std::string> server_args(int number, const std::string& screen,
                                               const std::vector<std::string>& extra) {
     std::string display = ":";
     display += std::to_string(number);  // (GCC 12 at -O3 warns falsely about ":" + a temporary)
-    std::vector<std::string> a{"Xvfb", display, "-displayfd", "1",  "-screen",
-                               "0",    screen,  "-nolisten",  "tcp"};
+    std::vector<std::string> a{"Xvfb", display, "-displayfd", "1",   "-screen",
+                               "0",    screen,  "-nolisten",  "tcp", "-noreset"};
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
   }

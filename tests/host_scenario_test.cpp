@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "tests/host_process.h"
 
@@ -84,16 +85,24 @@ TEST(HostStart, FailuresBeforeTheSaverRunsAreClearErrors) {
   struct Row {
     const char* name;
     std::string display;  // "DISPLAY" alone: unset
+    std::string wayland;  // the same for WAYLAND_DISPLAY
     std::string said;
   } rows[] = {
-      {"no DISPLAY", "DISPLAY", "larksav: no display: DISPLAY is not set (set it, or use --headless)"},
-      {"a display that cannot be opened", "DISPLAY=:4093", "larksav: cannot open display \":4093\""},
+      {"no DISPLAY", "DISPLAY", "WAYLAND_DISPLAY",
+       "larksav: no display: DISPLAY is not set (set it, or use --headless)"},
+      {"a display that cannot be opened", "DISPLAY=:4093", "WAYLAND_DISPLAY",
+       "larksav: cannot open display \":4093\""},
+      {"Wayland without DISPLAY", "DISPLAY", "WAYLAND_DISPLAY=wayland-1",
+       "larksav: no X display: DISPLAY is not set, only WAYLAND_DISPLAY (wayland-1); larksav needs X11, "
+       "which a "
+       "Wayland session gives through Xwayland: set DISPLAY to its display (e.g. DISPLAY=:0), or use "
+       "--headless"},
   };
   for (const Row& row : rows) {
     for (const char* mode : {"/s", "/c"}) {
       SCOPED_TRACE(std::string(row.name) + " " + mode);
       RunOptions o;
-      o.env = {row.display, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR=" + dir.path()};
+      o.env = {row.display, row.wayland, "XDG_RUNTIME_DIR=" + dir.path()};
       RunResult r = larksav_test::run(larksav_program(), {"--drive-c", dir.file("c"), mode}, o);
       EXPECT_EQ(r.exit_code, 3);
       EXPECT_NE(r.err.find(row.said), std::string::npos) << r.err;
@@ -143,6 +152,20 @@ TEST(HostScript, ScriptEndWhileTheSaverRunsIs124) {
   EXPECT_NE(r.out.find(kSaverWindow), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("t=500 script-end\n"), std::string::npos) << r.out;
   EXPECT_EQ(last_line(r.out), "t=500 exit code=124");
+}
+
+// A child's output shows also when the test reads it only after the child's time is up: here the
+// saver ended at once without a display while the test was busy elsewhere.
+TEST(HostProcess, OutputReadAfterTheTimeLimitIsKept) {
+  RunOptions o;
+  o.env = {"DISPLAY", "WAYLAND_DISPLAY"};
+  o.timeout_ms = 200;
+  Child child(larksav_program(), {"/s"}, o);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  RunResult r = child.finish();
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
 }
 
 TEST(HostScript, ClockStartsWhereToldAndMovesOnlyByWaits) {

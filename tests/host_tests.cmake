@@ -1,4 +1,4 @@
-# Scenario tests of the host: the real `larksav` run headless (and once under Xvfb).
+# Scenario tests of the host: the real `larksav` run headless (and once under Xvfb), and the set-up.
 larksav_add_test(host_scenario_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/host_scenario_test.cpp
   LIBS PkgConfig::PNG)
@@ -36,3 +36,7 @@ larksav_add_test(e2e_lock_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_lock_test.cpp
   PROPERTIES RUN_SERIAL TRUE)
 add_dependencies(e2e_lock_test larksav)
+
+# scripts/setup.sh against stand-ins for dpkg-query, apt-get and id: a fresh machine, root and not.
+larksav_add_test(setup_script_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/setup_script_test.cpp)

@@ -2,6 +2,7 @@
 
 #include "apps/larksav-ini/ini_tool.h"
 
+#include <filesystem>
 #include <string_view>
 
 #include "platform/api.h"
@@ -19,6 +20,7 @@ constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
     "usage: larksav-ini [--drive-c DIR] COMMAND FILE SECTION [KEY [VALUE]]\n"
+    "       larksav-ini --help | --version\n"
     "  get FILE SECTION KEY        print the value of KEY\n"
     "  get FILE SECTION            print the keys of SECTION, one a line\n"
     "  getint FILE SECTION KEY     print the value as the saver reads a number (0..65535)\n"
@@ -59,7 +61,13 @@ int run_command(const Command& c, std::ostream& out, std::ostream& err) {
     }
     return kOk;
   }
-  // A file that cannot be read is said so, never taken for one without the entry.
+  // A file that cannot be read, or is not there, is said so, never taken for one without the entry.
+  std::optional<std::string> path = profile::resolve(c.file);
+  std::error_code ec;
+  if (path && !std::filesystem::exists(*path, ec) && !ec) {
+    err << "larksav-ini: cannot read " << *path << ": no such file\n";
+    return kFailed;
+  }
   platform::Result<platform::kernel::ProfileText> text = profile::read(c.file);
   if (!text) {
     err << "larksav-ini: cannot read " << text.error() << "\n";
@@ -110,6 +118,10 @@ int run(const std::vector<std::string>& args, const Environment& env, std::ostre
     std::string_view a = args[i];
     if (a == "--help" || a == "-h") {
       out << kUsageText;
+      return kOk;
+    }
+    if (a == "--version") {
+      out << "larksav-ini " LARKSAV_VERSION "\n";
       return kOk;
     }
     if (a == "--") {

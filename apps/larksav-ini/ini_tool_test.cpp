@@ -63,13 +63,43 @@ TEST_F(IniTool, MissingKeyOrSectionExitsWithOne) {
       {"get", "control.ini", "S", "K"},    {"getint", "control.ini", "S", "K"}, {"get", "control.ini", "S"},
       {"delete", "control.ini", "S", "K"}, {"delete", "control.ini", "S"},
   };
+  fs::create_directories(m_root / "WINDOWS");
+  std::ofstream(m_root / "WINDOWS" / "control.ini", std::ios::binary) << "[Other]\r\nK=1\r\n";
   for (const auto& args : rows) {
     SCOPED_TRACE(args[0] + " " + std::to_string(args.size()));
     Result r = run_tool(args);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("larksav-ini: no "), std::string::npos) << r.err;
   }
-  EXPECT_FALSE(fs::exists(m_root / "WINDOWS" / "control.ini")) << "nothing was written";
+  EXPECT_EQ(control_ini(), "[Other]\r\nK=1\r\n") << "nothing was written";
+}
+
+// A file that is not there is named as missing, not read as one without the entry.
+TEST_F(IniTool, AMissingFileIsSaidToBeMissing) {
+  const std::string path = (m_root / "typo.ini").string();
+  for (std::vector<std::string> args : {std::vector<std::string>{"get", path, "S", "k"},
+                                        {"getint", path, "S", "k"},
+                                        {"get", path, "S"},
+                                        {"delete", path, "S"},
+                                        {"get", "nothere.ini", "S", "k"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    Result r = run_tool(args);
+    EXPECT_EQ(r.code, 1);
+    const std::string shown = args[1] == path ? path : (m_root / "WINDOWS" / "nothere.ini").string();
+    EXPECT_EQ(r.err, "larksav-ini: cannot read " + shown + ": no such file\n");
+  }
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(IniTool, HelpAndVersionAnswerOnStandardOutput) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    Result r = run_tool({option});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(option[2] == 'h' ? "usage: larksav-ini" : "larksav-ini 1."), std::string::npos)
+        << r.out;
+  }
 }
 
 TEST_F(IniTool, UsageErrorsExitWithTwo) {

@@ -2,7 +2,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -76,6 +79,69 @@ std::optional<::Window> hack_window(::Display* dpy, const X11Options& options) {
   return DefaultRootWindow(dpy);
 }
 
+// CARDINALs of a window's property, empty when it has none.
+std::vector<long> cardinals(::Display* dpy, ::Window w, const char* name, long count) {
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, count, False, XA_CARDINAL, &type, &format,
+                         &n, &after, &data) == Success &&
+      type == XA_CARDINAL && format == 32 && data) {
+    const long* v = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items as longs
+    values.assign(v, v + n);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+// What a window manager puts around a framed window (left, right, top, bottom), asked for before
+// the window exists (_NET_REQUEST_FRAME_EXTENTS on an unmapped probe); zeros when no manager
+// answers within a moment.
+std::array<long, 4> frame_extents(::Display* dpy, ::Window root) {
+  std::array<long, 4> extents{};
+  ::Window probe = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(dpy, probe, PropertyChangeMask);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = probe;
+  e.xclient.message_type = XInternAtom(dpy, "_NET_REQUEST_FRAME_EXTENTS", False);
+  e.xclient.format = 32;
+  XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(dpy);
+  const Atom answer = XInternAtom(dpy, "_NET_FRAME_EXTENTS", False);
+  for (int waited = 0; waited < 300; waited += 10) {
+    XEvent got;
+    if (XCheckTypedWindowEvent(dpy, probe, PropertyNotify, &got) && got.xproperty.atom == answer) {
+      std::vector<long> v = cardinals(dpy, probe, "_NET_FRAME_EXTENTS", 4);
+      if (v.size() == 4) std::copy(v.begin(), v.end(), extents.begin());
+      break;
+    }
+    usleep(10 * 1000);
+  }
+  XDestroyWindow(dpy, probe);
+  return extents;
+}
+
+// --window: the client area of a framed window that fits the desktop's work area on `monitor`
+// (_NET_WORKAREA of the current desktop, where a window manager gives one), frame and all.
+Rect window_in_work_area(::Display* dpy, ::Window root, const Rect& monitor) {
+  std::vector<long> areas = cardinals(dpy, root, "_NET_WORKAREA", 4 * 64);
+  if (areas.size() < 4) return monitor;  // no window manager, or one that says nothing: no frame either
+  std::vector<long> current = cardinals(dpy, root, "_NET_CURRENT_DESKTOP", 1);
+  size_t desktop = current.empty() ? 0 : static_cast<size_t>(current[0]);
+  if (4 * desktop + 4 > areas.size()) desktop = 0;
+  const long* a = &areas[4 * desktop];
+  Rect work =
+      Rect{int32_t(a[0]), int32_t(a[1]), int32_t(a[0] + a[2]), int32_t(a[1] + a[3])}.intersect(monitor);
+  if (work.empty()) work = monitor;
+  const std::array<long, 4> frame = frame_extents(dpy, root);
+  Rect inside{work.left + int32_t(frame[0]), work.top + int32_t(frame[2]), work.right - int32_t(frame[1]),
+              work.bottom - int32_t(frame[3])};
+  return inside.empty() ? work : inside;
+}
+
 Cursor make_blank_cursor(::Display* dpy, ::Window root) {
   char bits[1] = {0};
   Pixmap empty = XCreateBitmapFromData(dpy, root, bits, 1, 1);
@@ -92,7 +158,15 @@ std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string
   const char* env = std::getenv("DISPLAY");
   c->display_name = env ? env : "";
   if (c->display_name.empty()) {
-    if (error) *error = "no display: DISPLAY is not set (set it, or use --headless)";
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (error && wayland && *wayland) {
+      // A Wayland session: this backend speaks X11 only, which such a session offers through Xwayland.
+      *error = std::string("no X display: DISPLAY is not set, only WAYLAND_DISPLAY (") + wayland +
+               "); larksav needs X11, which a Wayland session gives through Xwayland: set DISPLAY to its "
+               "display (e.g. DISPLAY=:0), or use --headless";
+    } else if (error) {
+      *error = "no display: DISPLAY is not set (set it, or use --headless)";
+    }
     return nullptr;
   }
   c->dpy = XOpenDisplay(c->display_name.c_str());
@@ -182,6 +256,8 @@ std::unique_ptr<Backend> make_x11_backend(const X11Options& options, std::string
     }
     shown = list[static_cast<size_t>(options.monitor.index)].rect;
   }
+  if (!options.fullscreen && c->mode == x11::Mode::Desktop && !options.size)
+    shown = window_in_work_area(dpy, c->root, shown);
   c->screen_on_root = {shown.left, shown.top};
   c->screen = {std::max(shown.width() / c->scale, 1), std::max(shown.height() / c->scale, 1)};
   if (options.size && c->mode == x11::Mode::Desktop) c->screen = *options.size;

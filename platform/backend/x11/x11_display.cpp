@@ -88,9 +88,11 @@ void set_window_identity(Connection& c, ::Window xid, const std::string& title) 
 
 // A window of the exact size and place asked, neither moved nor resized by the window manager on its
 // own.
-void set_window_fixed_place(Connection& c, ::Window xid, const Rect& root_rect) {
+void set_window_fixed_place(Connection& c, ::Window xid, const Rect& root_rect, int gravity) {
   XSizeHints* size = XAllocSizeHints();
   size->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize;
+  if (gravity != NorthWestGravity) size->flags |= PWinGravity;
+  size->win_gravity = gravity;
   size->x = root_rect.left;
   size->y = root_rect.top;
   size->width = size->min_width = size->max_width = std::max(root_rect.width(), 1);

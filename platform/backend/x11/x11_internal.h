@@ -249,9 +249,10 @@ struct Connection {
 };
 
 // What every window of ours carries (title, class, the close protocol, the process), and a place
-// the window manager keeps as asked.
+// the window manager keeps as asked (`gravity` StaticGravity: root_rect is where the window's inside
+// goes, not its frame).
 void set_window_identity(Connection& c, ::Window xid, const std::string& title);
-void set_window_fixed_place(Connection& c, ::Window xid, const Rect& root_rect);
+void set_window_fixed_place(Connection& c, ::Window xid, const Rect& root_rect, int gravity = NorthWestGravity);
 
 class X11Display : public Display {
  public:

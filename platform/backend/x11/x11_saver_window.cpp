@@ -52,7 +52,9 @@ NativeWindow SaverWindow::make(const TopLevel& t) {
   w.shown.kind = TopLevelKind::Fullscreen;
   w.saver = true;
   w.place = {0, 0, c.screen.width, c.screen.height};
-  Rect at{0, 0, c.screen.width * c.scale, c.screen.height * c.scale};
+  // --window: where the screen lies (inside the work area, its frame around it).
+  Rect at = Rect{0, 0, c.screen.width * c.scale, c.screen.height * c.scale}.offset(c.screen_on_root.x,
+                                                                                   c.screen_on_root.y);
   if (fullscreen) {
     at = area;
     w.origin = {c.screen_on_root.x - at.left, c.screen_on_root.y - at.top};
@@ -70,7 +72,7 @@ NativeWindow SaverWindow::make(const TopLevel& t) {
                         static_cast<unsigned>(std::max(at.height(), 1)), 0, c.depth, InputOutput, c.visual,
                         CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
   set_window_identity(c, w.xid, t.title.empty() ? "larksav" : t.title);
-  if (!fullscreen) set_window_fixed_place(c, w.xid, at);  // --window: an ordinary, framed window
+  if (!fullscreen) set_window_fixed_place(c, w.xid, at, StaticGravity);  // --window: an ordinary, framed window
   XMapRaised(c.dpy, w.xid);
   if (fullscreen) {
     // Not managed: the server maps it at once, so the focus and the grabs that follow in the same
