@@ -46,7 +46,8 @@ void InitConfigureDialog(HWND dialog) {
   if (dialogFont && GetObject(dialogFont, sizeof description, &description)) {
     description.lfHeight = kHeaderFontHeight;
     HeaderFont = CreateFontIndirect(&description);
-    if (HeaderFont) SendDlgItemMessage(dialog, IdHeaderText, WM_SETFONT, (WPARAM)HeaderFont, MAKELPARAM(1, 0));
+    if (HeaderFont)
+      SendDlgItemMessage(dialog, IdHeaderText, WM_SETFONT, (WPARAM)HeaderFont, MAKELPARAM(1, 0));
   }
 }
 

@@ -59,8 +59,7 @@ struct Handle16 {
   constexpr explicit operator bool() const { return value != 0; }
   // Windows code passes a handle in wParam or compares it with an integer by a cast: (WPARAM)hIcon.
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  constexpr explicit operator T() const {
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) constexpr explicit operator T() const {
     return static_cast<T>(value);
   }
   friend constexpr bool operator==(Handle16 a, Handle16 b) { return a.value == b.value; }

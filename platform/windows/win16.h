@@ -10,6 +10,7 @@
 // the one Windows named on the command line, and WinHelp shows the help in a window of the host.
 
 #include <windows.h>
+// (after <windows.h>, which it needs)
 #include <mmsystem.h>
 
 #include <cstdarg>

@@ -98,11 +98,12 @@ int main(int argc, char** argv) {
     POINT origin{0, 0};
     ClientToScreen(parent, &origin);
     LONG style = GetWindowLongA(child.window, GWL_STYLE);
-    std::printf("child class=%s children=%d offset=%ld,%ld size=%ldx%ld parent=%ldx%ld visible=%d child_style=%d "
-                "disabled=%d\n",
-                cls, child.count, r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top,
-                client.right, client.bottom, IsWindowVisible(child.window) ? 1 : 0, (style & WS_CHILD) ? 1 : 0,
-                (style & WS_DISABLED) ? 1 : 0);
+    std::printf(
+        "child class=%s children=%d offset=%ld,%ld size=%ldx%ld parent=%ldx%ld visible=%d child_style=%d "
+        "disabled=%d\n",
+        cls, child.count, r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top,
+        client.right, client.bottom, IsWindowVisible(child.window) ? 1 : 0, (style & WS_CHILD) ? 1 : 0,
+        (style & WS_DISABLED) ? 1 : 0);
   } else {
     std::printf("child none\n");
   }

@@ -48,8 +48,8 @@ bool inflate_gzip(const unsigned char* data, size_t size, std::vector<unsigned c
 // Written beside, then moved into place: a start that is cut short leaves no half file behind.
 bool write_new_file(const std::string& path, const std::vector<unsigned char>& bytes) {
   std::string temporary = path + ".new";
-  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -72,7 +72,8 @@ bool install_companion_files(const std::string& folder) {
     HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     std::vector<unsigned char> bytes;
-    bool ok = data && inflate_gzip(static_cast<const unsigned char*>(data), SizeofResource(nullptr, found), &bytes) &&
+    bool ok = data &&
+              inflate_gzip(static_cast<const unsigned char*>(data), SizeofResource(nullptr, found), &bytes) &&
               write_new_file(path, bytes);
     trace("companion file=\"%s\" written=%d", c.file, ok ? 1 : 0);
     all = all && ok;

@@ -72,11 +72,11 @@ bool make_window(const std::string& caption) {
   wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
   wc.lpszClassName = kHelpClass;
   RegisterClassA(&wc);  // fails harmlessly when already registered
-  HelpWindow = CreateWindowExA(0, kHelpClass, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                               520, 420, nullptr, nullptr, instance, nullptr);
+  HelpWindow = CreateWindowExA(0, kHelpClass, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                               CW_USEDEFAULT, 520, 420, nullptr, nullptr, instance, nullptr);
   if (!HelpWindow) return false;
-  HelpText = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0, 0,
-                             0, 0, HelpWindow, nullptr, instance, nullptr);
+  HelpText = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY,
+                             0, 0, 0, 0, HelpWindow, nullptr, instance, nullptr);
   if (!HelpFont) {
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = sizeof metrics;
@@ -100,7 +100,8 @@ BOOL WINAPI HostWinHelp(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR da
     trace("help-closed");
     return TRUE;
   }
-  std::string path = helpFile && !std::strpbrk(helpFile, "\\/:") ? in_folder(helpFile) : (helpFile ? helpFile : "");
+  std::string path =
+      helpFile && !std::strpbrk(helpFile, "\\/:") ? in_folder(helpFile) : (helpFile ? helpFile : "");
   std::string text;
   if (!read_file(path, &text)) return FALSE;
   std::optional<platform::user::HelpFile> file = platform::user::parse_help_file(text);

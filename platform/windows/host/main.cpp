@@ -2,6 +2,7 @@
 // and filled, then the module's own entry run in the scene that asks for.
 
 #include <windows.h>
+// (after <windows.h>, which they need)
 #include <shlobj.h>
 
 #include <cstdarg>
@@ -24,7 +25,8 @@ FILE* TraceFile;
 // for a user).
 std::string saver_folder() {
   char appdata[MAX_PATH] = "";
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appdata)))
+  if (FAILED(
+          SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appdata)))
     return "";
   std::string folder = std::string(appdata) + "\\Larksav";
   CreateDirectoryA(folder.c_str(), nullptr);

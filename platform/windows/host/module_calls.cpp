@@ -2,6 +2,7 @@
 // meaning the module was written for, on top of the real Win32 call.
 
 #include <windows.h>
+// (after <windows.h>, which they need)
 #include <mmsystem.h>
 
 #include <cstdio>
@@ -102,8 +103,9 @@ void CALLBACK WatchPreviewParent(HWND, UINT, UINT_PTR, DWORD) {
 
 std::string module_name_of(const void* address) {
   HMODULE module = nullptr;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          static_cast<LPCSTR>(address), &module))
+  if (!GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCSTR>(address), &module))
     return "";
   char name[MAX_PATH] = "";
   GetModuleFileNameA(module, name, sizeof name);
@@ -136,7 +138,8 @@ BOOL WINAPI HostUnhookWindowsHook(int kind, HOOKPROC proc) {
 
 // DefHookProc: the message goes on down the hook chain.
 LRESULT WINAPI HostDefHookProc(int code, WPARAM wParam, LPMSG message, HHOOK* previousHook) {
-  return CallNextHookEx(previousHook ? *previousHook : nullptr, code, wParam, reinterpret_cast<LPARAM>(message));
+  return CallNextHookEx(previousHook ? *previousHook : nullptr, code, wParam,
+                        reinterpret_cast<LPARAM>(message));
 }
 
 // DialogBox: the module's procedure (BOOL, as Windows 3.1 declared it) is called through a Win32
@@ -162,8 +165,8 @@ UINT WINAPI HostGetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValu
 }
 
 // GetPrivateProfileString: a bare file name is the file of the saver's folder.
-DWORD WINAPI HostGetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
-                                         LPCSTR file) {
+DWORD WINAPI HostGetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                                         DWORD size, LPCSTR file) {
   return GetPrivateProfileStringA(section, key, defaultText, buffer, size, profile_path(file).c_str());
 }
 

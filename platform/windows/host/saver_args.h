@@ -12,9 +12,9 @@ namespace larksav_windows {
 
 struct SaverArgs {
   enum class Kind {
-    AsTyped,     // the module reads the text as it stands (/s, /c, an empty line, anything else)
+    AsTyped,           // the module reads the text as it stands (/s, /c, an empty line, anything else)
     ConfigureOwnedBy,  // "/c:HWND": the module reads "/c"; the owner is `window`
-    Preview,     // "/p HWND", "/p:HWND": the saver drawn inside `window`, no input, no sound
+    Preview,           // "/p HWND", "/p:HWND": the saver drawn inside `window`, no input, no sound
   };
   Kind kind = Kind::AsTyped;
   std::string module_text;  // what the module's entry is handed
