@@ -171,6 +171,20 @@ TEST_F(WindowsSaver, SettingsDialogOkWritesThePerUserControlIni) {
     EXPECT_NE(ini.find(line), std::string::npos) << line << " not in:\n" << ini;
 }
 
+TEST_F(WindowsSaver, ChangePasswordHelpOpensTheHelpTopicInAWindowOfItsOwn) {
+  Child dialog(kWine, {scr(), "/c"}, options(60000));
+  ASSERT_TRUE(eventually([] { return mean(screenshot("dialog.png")) > 0.2; }, 30000)) << trace();
+  // "Password Protected", then "Set Password...", where the dialog template puts them.
+  x_tool({"xdotool", "mousemove", "108", "309", "click", "1"});
+  x_tool({"xdotool", "mousemove", "312", "311", "click", "1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  x_tool({"xdotool", "key", "alt+h"});
+  ASSERT_TRUE(eventually([] { return trace().find("help-opened") != std::string::npos; }, 15000)) << trace();
+  EXPECT_NE(trace().find("help-opened file=\"control.hlp\" topic=9000"), std::string::npos) << trace();
+  RunResult found = x_tool({"xdotool", "search", "--name", "^Control Panel Help$"});
+  EXPECT_EQ(found.exit_code, 0) << "no help window";
+}
+
 TEST_F(WindowsSaver, PreviewDrawsInsideAnotherProcessWindowUntilItGoes) {
   RunResult r =
       larksav_test::run(kWine, {kWindowsDir + "/preview_parent.exe", windows_path(scr())}, options(90000));
