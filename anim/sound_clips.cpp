@@ -13,7 +13,7 @@ const char* const kClipNames[22] = {
 };
 const int16_t kClipCount = 22;
 const int kClipsThatMustLoad = 8;
-const WORD kLastLoadErrorCode = 32;  // LoadLibrary's results up to 32 are failure codes
+const UINT_PTR kLastLoadErrorCode = 32;  // LoadLibrary's results up to 32 are failure codes
 
 SoundClipTable SoundClips = {HINSTANCE(), {}, -1};
 
@@ -22,7 +22,7 @@ SoundClipTable SoundClips = {HINSTANCE(), {}, -1};
 void LoadSoundClips() {
   SetErrorMode(SEM_NOOPENFILEERRORBOX);  // a missing library shows no system box
   SoundClips.library = LoadLibrary("ZIVIRUR.DLL");
-  if (SoundClips.library.value <= kLastLoadErrorCode) return;
+  if ((UINT_PTR)SoundClips.library <= kLastLoadErrorCode) return;
   for (int i = 0; i < kClipCount; ++i) {
     SoundClip& clip = SoundClips.clips[i];
     HRSRC found = FindResource(SoundClips.library, kClipNames[i], "WAVE");
@@ -51,7 +51,7 @@ void ReleaseSoundClips() {
     if (clip.resource) FreeResource(clip.resource);
     clip = SoundClip{};
   }
-  if (SoundClips.library.value > kLastLoadErrorCode) FreeLibrary(SoundClips.library);
+  if ((UINT_PTR)SoundClips.library > kLastLoadErrorCode) FreeLibrary(SoundClips.library);
   SoundClips.library = HINSTANCE();
 }
 

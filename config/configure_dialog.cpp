@@ -41,12 +41,13 @@ void InitConfigureDialog(HWND dialog) {
   OkButton = GetDlgItem(dialog, IDOK);
 
   // The header line: the dialog's own font at 24 pixels; on any failure it keeps the dialog font.
-  HFONT dialogFont = HFONT(static_cast<WORD>(SendMessage(dialog, WM_GETFONT, 0, 0)));
+  HFONT dialogFont = (HFONT)SendMessage(dialog, WM_GETFONT, 0, 0);
   LOGFONT description;
   if (dialogFont && GetObject(dialogFont, sizeof description, &description)) {
     description.lfHeight = kHeaderFontHeight;
     HeaderFont = CreateFontIndirect(&description);
-    if (HeaderFont) SendDlgItemMessage(dialog, IdHeaderText, WM_SETFONT, HeaderFont.value, MAKELPARAM(1, 0));
+    if (HeaderFont)
+      SendDlgItemMessage(dialog, IdHeaderText, WM_SETFONT, (WPARAM)HeaderFont, MAKELPARAM(1, 0));
   }
 }
 
@@ -106,7 +107,7 @@ void ChangePassword(HWND dialog) {
   DialogBox(ModuleInstance, MAKEINTRESOURCE(kChangePasswordDialogId), dialog,
             reinterpret_cast<DLGPROC>(proc));
   FreeProcInstance(proc);
-  SendMessage(dialog, WM_NEXTDLGCTL, OkButton.value, MAKELPARAM(1, 0));
+  SendMessage(dialog, WM_NEXTDLGCTL, (WPARAM)OkButton, MAKELPARAM(1, 0));
 }
 
 }  // namespace

@@ -72,13 +72,13 @@ BOOL LoadImageFile(LPCSTR path, HBITMAP* bitmapOut, HPALETTE* paletteOut) {
 
   HFILE file = _lopen(path, READ);
   if (file == HFILE_ERROR) {
-    ShowErrorBox("Can't open file '%ls'", path);
+    ShowErrorBox("Can't open file '%s'", path);
     return 0;
   }
   headerBlock = ReadDibHeader(file);
   _lclose(file);
   if (!headerBlock) {
-    ShowErrorBox("%ls is not a Legitimate DIB File!", path);
+    ShowErrorBox("%s is not a Legitimate DIB File!", path);
     return 0;
   }
   CopyDibHeader(headerBlock, &record);

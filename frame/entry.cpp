@@ -38,7 +38,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
   ModuleInstance = hInstance;
 
   REGISTERPENAPPPROC registerPenApp = nullptr;
-  HINSTANCE penModule = HINSTANCE(static_cast<WORD>(GetSystemMetrics(SM_PENWINDOWS)));
+  HINSTANCE penModule = (HINSTANCE)(UINT_PTR)GetSystemMetrics(SM_PENWINDOWS);
   if (penModule) {
     registerPenApp = reinterpret_cast<REGISTERPENAPPPROC>(GetProcAddress(penModule, "RegisterPenApp"));
   }

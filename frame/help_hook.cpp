@@ -43,7 +43,7 @@ LRESULT CALLBACK HELPMESSAGEFILTERHOOKFUNCTION(int code, WPARAM wParam, LPMSG me
   // An F1 that names no window has nowhere to go: it takes the dialog's ordinary course.
   if (!target) return DefHookProc(code, wParam, message, &PreviousHook);
   while (GetWindowLong(target, GWL_STYLE) & WS_CHILD) {
-    HWND parent = HWND(GetWindowWord(target, GWW_HWNDPARENT));
+    HWND parent = GetParent(target);
     if (!parent) break;
     target = parent;
   }

@@ -21,8 +21,13 @@ const int kPasswordLimit = 20;
 BOOL NoticeShowing;  // the invalid-password notice is up over the password dialog
 BOOL NoticeEnding;   // the notice is closing
 
+// A swallowed switching command answers nonzero, as the dialog's own handle would.
+BOOL HandledAsTheDialog(HWND dialog) {
+  return dialog ? TRUE : FALSE;
+}
+
 void InitPasswordDialog(HWND dialog) {
-  SendDlgItemMessage(dialog, kIconControl, STM_SETICON, LoadIcon(HINSTANCE(), IDI_EXCLAMATION).value, 0);
+  SendDlgItemMessage(dialog, kIconControl, STM_SETICON, (WPARAM)LoadIcon(HINSTANCE(), IDI_EXCLAMATION), 0);
   SetWindowText(dialog, AppTitle);
 
   RECT rect{};
@@ -63,7 +68,7 @@ BOOL PasswordDialogOk(HWND dialog, HINSTANCE instance) {
 }  // namespace
 
 BOOL CheckSaverPassword(HWND window) {
-  HINSTANCE instance = HINSTANCE(GetWindowWord(window, GWW_HINSTANCE));
+  HINSTANCE instance = (HINSTANCE)GetWindowLongPtr(window, GWLP_HINSTANCE);
   // Read afresh at each check: a change to control.ini takes effect at the next one.
   if (GetPrivateProfileInt(AppName, StrPWProtected, 0, StrIniFile) == 0) return 1;
   FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(DLGGETPASSWORD), instance);
@@ -75,7 +80,7 @@ BOOL CheckSaverPassword(HWND window) {
 }
 
 BOOL CALLBACK DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  HINSTANCE instance = HINSTANCE(GetWindowWord(dialog, GWW_HINSTANCE));
+  HINSTANCE instance = (HINSTANCE)GetWindowLongPtr(dialog, GWLP_HINSTANCE);
   switch (message) {
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
@@ -91,7 +96,7 @@ BOOL CALLBACK DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_SYSCOMMAND:
       if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW) {
-        return NoticeShowing ? 0 : static_cast<BOOL>(dialog.value);
+        return NoticeShowing ? 0 : HandledAsTheDialog(dialog);
       }
       if (wParam == SC_CLOSE || wParam == SC_TASKLIST || wParam == SC_HOTKEY) return 1;
       return 0;
@@ -106,7 +111,7 @@ BOOL CALLBACK DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARA
       return (wParam == 0 && !NoticeEnding) ? 1 : 0;
     case WM_INITDIALOG:
       NoticeEnding = FALSE;
-      SendDlgItemMessage(dialog, kIconControl, STM_SETICON, LoadIcon(HINSTANCE(), IDI_HAND).value, 0);
+      SendDlgItemMessage(dialog, kIconControl, STM_SETICON, (WPARAM)LoadIcon(HINSTANCE(), IDI_HAND), 0);
       ShowWindow(dialog, SW_SHOWNORMAL);
       SetWindowText(dialog, AppTitle);
       return 1;
@@ -115,7 +120,7 @@ BOOL CALLBACK DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARA
       EndDialog(dialog, 1);
       return 1;
     case WM_SYSCOMMAND:
-      if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW) return static_cast<BOOL>(dialog.value);
+      if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW) return HandledAsTheDialog(dialog);
       if (wParam == SC_TASKLIST || wParam == SC_HOTKEY) return 1;
       return 0;
     default:

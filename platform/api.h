@@ -11,8 +11,16 @@
 // the declaration here takes a typed pointer instead; messages whose lParam would carry a pointer to
 // the module are not sent with one (WM_CREATE's lParam is 0).
 
+//
+// On Windows the platform is Windows itself: <windows.h>, and platform/windows/win16.h for the names
+// Win32 lost and the calls whose Windows 3.1 meaning the Windows host supplies.
+
+#if defined(_WIN32)
+#include "platform/windows/win16.h"
+#else
 #include "platform/api/gdi.h"
 #include "platform/api/kernel.h"
 #include "platform/api/mmsystem.h"
 #include "platform/api/types.h"
 #include "platform/api/user.h"
+#endif

@@ -35,6 +35,8 @@ passed+=("formatting")
 
 echo "== build and test"
 LARKSAV_BUILD_DIR="$top/build" "$top/scripts/build.sh" -DLARKSAV_WERROR=ON
+# larksav.scr for the Wine tests, its pictures and clips from the plain build's generators.
+LARKSAV_NATIVE_BUILD_DIR="$top/build" "$top/scripts/build-windows.sh" >/dev/null
 ctest_in "$top/build" plain
 
 if [ "${LARKSAV_QUICK:-0}" != 1 ]; then

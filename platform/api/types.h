@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #define FAR
 #define NEAR
@@ -35,6 +36,8 @@ typedef const char* LPCSTR;
 typedef void* LPVOID;
 typedef BYTE* LPBYTE;
 typedef WORD ATOM;
+// An unsigned integer that holds a handle whole (Win32's name; a handle here is 16 bits).
+typedef uintptr_t UINT_PTR;
 
 #define HFILE_ERROR ((HFILE)-1)
 
@@ -54,6 +57,11 @@ struct Handle16 {
   constexpr Handle16(std::nullptr_t) {}
   constexpr explicit Handle16(WORD v) : value(v) {}
   constexpr explicit operator bool() const { return value != 0; }
+  // Windows code passes a handle in wParam or compares it with an integer by a cast: (WPARAM)hIcon.
+  template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) constexpr explicit operator T() const {
+    return static_cast<T>(value);
+  }
   friend constexpr bool operator==(Handle16 a, Handle16 b) { return a.value == b.value; }
   friend constexpr bool operator==(Handle16 a, std::nullptr_t) { return a.value == 0; }
 };

@@ -259,6 +259,12 @@ LRESULT WINAPI CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wP
 LONG WINAPI GetWindowLong(HWND window, int index);
 LONG WINAPI SetWindowLong(HWND window, int index, LONG value);
 WORD WINAPI GetWindowWord(HWND window, int index);
+// Win32's spelling of the handle words, which reads a handle whole wherever it is wider than a WORD:
+// (HINSTANCE)GetWindowLongPtr(window, GWLP_HINSTANCE).
+typedef LONG LONG_PTR;
+#define GWLP_HINSTANCE GWW_HINSTANCE
+#define GWLP_HWNDPARENT GWW_HWNDPARENT
+#define GetWindowLongPtr GetWindowLong
 WORD WINAPI SetWindowWord(HWND window, int index, WORD value);
 
 void WINAPI SetWindowText(HWND window, LPCSTR text);
