@@ -296,7 +296,7 @@ TEST(HostProtection, AControlIniHarmedWhileTheSaverRunsKeepsTheLock) {
     std::unique_ptr<Child> saver;
   };
   std::vector<std::unique_ptr<Run>> runs;
-  for (const Row& row : rows) {
+  for (size_t i = 0; i < std::size(rows); ++i) {
     auto run = std::make_unique<Run>();
     std::filesystem::create_directories(run->h.drive() + "/WINDOWS");
     std::ofstream(run->h.drive() + "/WINDOWS/control.ini", std::ios::binary)
@@ -320,7 +320,9 @@ TEST(HostProtection, AControlIniHarmedWhileTheSaverRunsKeepsTheLock) {
     RunResult r = runs[i]->saver->finish();
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("template=2001") != std::string::npos, rows[i].asks) << r.out;
-    if (rows[i].asks) EXPECT_NE(r.out.find("template=2001 result=1"), std::string::npos) << r.out;
+    if (rows[i].asks) {
+      EXPECT_NE(r.out.find("template=2001 result=1"), std::string::npos) << r.out;
+    }
   }
 }
 
