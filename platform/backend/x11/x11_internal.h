@@ -252,7 +252,8 @@ struct Connection {
 // the window manager keeps as asked (`gravity` StaticGravity: root_rect is where the window's inside
 // goes, not its frame).
 void set_window_identity(Connection& c, ::Window xid, const std::string& title);
-void set_window_fixed_place(Connection& c, ::Window xid, const Rect& root_rect, int gravity = NorthWestGravity);
+void set_window_fixed_place(Connection& c, ::Window xid, const Rect& root_rect,
+                            int gravity = NorthWestGravity);
 
 class X11Display : public Display {
  public:

@@ -72,7 +72,8 @@ NativeWindow SaverWindow::make(const TopLevel& t) {
                         static_cast<unsigned>(std::max(at.height(), 1)), 0, c.depth, InputOutput, c.visual,
                         CWBackPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
   set_window_identity(c, w.xid, t.title.empty() ? "larksav" : t.title);
-  if (!fullscreen) set_window_fixed_place(c, w.xid, at, StaticGravity);  // --window: an ordinary, framed window
+  if (!fullscreen)
+    set_window_fixed_place(c, w.xid, at, StaticGravity);  // --window: an ordinary, framed window
   XMapRaised(c.dpy, w.xid);
   if (fullscreen) {
     // Not managed: the server maps it at once, so the focus and the grabs that follow in the same
