@@ -26,9 +26,11 @@ constexpr const char* kSaverWindow = "class=\"WindowsScreenSaverClass\"";
 struct Headless {
   TempDir dir;
   std::string drive() const { return dir.file("c"); }
-  std::vector<std::string> args(const std::string& script, std::vector<std::string> rest) const {
+  // Runs at the same time need scripts of their own `name`.
+  std::vector<std::string> args(const std::string& script, std::vector<std::string> rest,
+                                const std::string& name = "script.txt") const {
     std::vector<std::string> a{"--headless", "--trace",  "--drive-c",
-                               drive(),      "--script", dir.write("script.txt", script)};
+                               drive(),      "--script", dir.write(name, script)};
     a.insert(a.end(), rest.begin(), rest.end());
     return a;
   }
@@ -212,10 +214,7 @@ TEST(HostPreviousInstance, SecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
   Child first(larksav_program(), h.args("pause 6000\n", {"/s"}), o);
   ASSERT_TRUE(first.wait_for_output(kSaverWindow, 20000)) << first.out();
 
-  std::vector<std::string> second_args{"--headless", "--trace",  "--drive-c",
-                                       h.drive(),    "--script", h.dir.write("second.txt", "wait 100\n"),
-                                       "/s"};
-  RunResult second = larksav_test::run(larksav_program(), second_args, o);
+  RunResult second = larksav_test::run(larksav_program(), h.args("wait 100\n", {"/s"}, "second.txt"), o);
   EXPECT_EQ(second.exit_code, 0) << second.err;
   EXPECT_EQ(second.out.find("window-created"), std::string::npos) << second.out;
   EXPECT_EQ(second.out.find("script-end"), std::string::npos) << second.out;
@@ -229,8 +228,8 @@ TEST(HostPreviousInstance, SecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
   EXPECT_NE(third.out.find(kSaverWindow), std::string::npos) << third.out;
 }
 
-// A settings dialog left open is no running saver: the saver starts beside it (and locks, when
-// protected); a settings dialog beside a running saver shows as before.
+// A settings dialog left open is no running saver: the saver starts beside it; a settings dialog
+// beside a running saver shows as before.
 TEST(HostPreviousInstance, OnlyARunningSaverCounts) {
   Headless h;
   RunOptions o;
@@ -238,16 +237,10 @@ TEST(HostPreviousInstance, OnlyARunningSaverCounts) {
   Child dialog(larksav_program(), h.args("pause 6000\n", {"/c"}), o);
   ASSERT_TRUE(dialog.wait_for_output("dialog-shown", 20000)) << dialog.out();
 
-  std::vector<std::string> saver_args{"--headless", "--trace",  "--drive-c",
-                                      h.drive(),    "--script", h.dir.write("saver.txt", "pause 4000\n"),
-                                      "/s"};
-  Child saver(larksav_program(), saver_args, o);
+  Child saver(larksav_program(), h.args("pause 4000\n", {"/s"}, "saver.txt"), o);
   ASSERT_TRUE(saver.wait_for_output(kSaverWindow, 20000)) << saver.out();
 
-  std::vector<std::string> second_dialog{"--headless", "--trace",  "--drive-c",
-                                         h.drive(),    "--script", h.dir.write("dialog2.txt", "wait 100\n"),
-                                         "/c"};
-  RunResult beside = larksav_test::run(larksav_program(), second_dialog, o);
+  RunResult beside = larksav_test::run(larksav_program(), h.args("wait 100\n", {"/c"}, "dialog2.txt"), o);
   EXPECT_EQ(beside.exit_code, 124) << beside.err;
   EXPECT_NE(beside.out.find("template=2003"), std::string::npos) << beside.out;
 
@@ -273,7 +266,7 @@ TEST(HostProtection, AControlIniHarmedWhileTheSaverRunsKeepsTheLock) {
     std::unique_ptr<Child> saver;
   };
   std::vector<std::unique_ptr<Run>> runs;
-  for (const Row& row : rows) {
+  for (size_t i = 0; i < std::size(rows); ++i) {
     auto run = std::make_unique<Run>();
     std::filesystem::create_directories(run->h.drive() + "/WINDOWS");
     std::ofstream(run->h.drive() + "/WINDOWS/control.ini", std::ios::binary)
@@ -297,7 +290,9 @@ TEST(HostProtection, AControlIniHarmedWhileTheSaverRunsKeepsTheLock) {
     RunResult r = runs[i]->saver->finish();
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("template=2001") != std::string::npos, rows[i].asks) << r.out;
-    if (rows[i].asks) EXPECT_NE(r.out.find("template=2001 result=1"), std::string::npos) << r.out;
+    if (rows[i].asks) {
+      EXPECT_NE(r.out.find("template=2001 result=1"), std::string::npos) << r.out;
+    }
   }
 }
 
