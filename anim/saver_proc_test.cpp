@@ -72,7 +72,10 @@ class SaverProc : public ::testing::Test {
   size_t blocksBefore = 0;
 };
 
-TEST_F(SaverProc, APictureThatDoesNotLoadRefusesTheCreation) {
+// One message for the picture that does not load; then an unprotected saver refuses its creation,
+// and a protected one (a lock) keeps its window, black, with nothing drawn however many ticks run,
+// until the password lets it close.
+TEST_F(SaverProc, APictureThatDoesNotLoadRefusesTheCreationUnlessProtected) {
   struct Row {
     const char* name;
     std::string ini;
@@ -84,46 +87,26 @@ TEST_F(SaverProc, APictureThatDoesNotLoadRefusesTheCreation) {
        "Can't open file 'C:\\WINDOWS\\LKFRACT.BMP'"},
       {"TripOut 2 is trip-out as well", "TripOut=2\r\n", "Can't open file 'C:\\WINDOWS\\LKFRACT.BMP'"},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    g_messages.clear();
-    ResetAnimStateForTest();
-    Ini(row.ini);
-    EXPECT_EQ(CreateSaverWindow(ModuleInstance, HINSTANCE()), 0);
-    EXPECT_EQ(g_messages, std::vector<std::string>{row.message});
-    EXPECT_FALSE(SaverWindow);
-    UnregisterClass("WindowsScreenSaverClass", ModuleInstance);
-  }
-}
-
-// Protected, the saver is a lock: the same one message, then the window stays, black, with nothing
-// drawn however many ticks run, until the password lets it close.
-TEST_F(SaverProc, AProtectedSaverWhosePictureDoesNotLoadStaysBlack) {
-  struct Row {
-    const char* name;
-    std::string ini;
-    std::string message;
-  };
-  const Row rows[] = {
-      {"plain mode: the logo", "PWProtected=1\r\n", "Can't open file 'C:\\WINDOWS\\LARK.BMP'"},
-      {"trip-out: the fractal", "PWProtected=1\r\nTripOut=1\r\n",
-       "Can't open file 'C:\\WINDOWS\\LKFRACT.BMP'"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    g_messages.clear();
-    ResetAnimStateForTest();
-    Ini(row.ini);
-    ASSERT_EQ(CreateSaverWindow(ModuleInstance, HINSTANCE()), 1);
-    EXPECT_EQ(g_messages, std::vector<std::string>{row.message});
-    UpdateWindow(SaverWindow);
-    for (int i = 0; i < 40; ++i) SendMessage(SaverWindow, WM_TIMER, 200, 0);
-    HDC dc = GetDC(SaverWindow);
-    for (int y = 0; y < 768; y += 2)
-      for (int x = 0; x < 1024; x += 2) ASSERT_EQ(GetPixel(dc, x, y), RGB(0, 0, 0)) << x << "," << y;
-    ReleaseDC(SaverWindow, dc);
-    DestroyWindow(SaverWindow);
-    UnregisterClass("WindowsScreenSaverClass", ModuleInstance);
+  for (const char* protection : {"", "PWProtected=1\r\n"}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (*protection ? ", protected" : ""));
+      g_messages.clear();
+      ResetAnimStateForTest();
+      Ini(protection + row.ini);
+      EXPECT_EQ(CreateSaverWindow(ModuleInstance, HINSTANCE()), *protection ? 1 : 0);
+      EXPECT_EQ(g_messages, std::vector<std::string>{row.message});
+      if (*protection) {
+        UpdateWindow(SaverWindow);
+        for (int i = 0; i < 40; ++i) SendMessage(SaverWindow, WM_TIMER, 200, 0);
+        HDC dc = GetDC(SaverWindow);
+        for (int y = 0; y < 768; y += 2)
+          for (int x = 0; x < 1024; x += 2) ASSERT_EQ(GetPixel(dc, x, y), RGB(0, 0, 0)) << x << "," << y;
+        ReleaseDC(SaverWindow, dc);
+        DestroyWindow(SaverWindow);
+      }
+      EXPECT_FALSE(IsWindow(SaverWindow));
+      UnregisterClass("WindowsScreenSaverClass", ModuleInstance);
+    }
   }
 }
 

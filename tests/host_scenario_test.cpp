@@ -27,9 +27,11 @@ constexpr const char* kSaverWindow = "class=\"WindowsScreenSaverClass\"";
 struct Headless {
   TempDir dir;
   std::string drive() const { return dir.file("c"); }
-  std::vector<std::string> args(const std::string& script, std::vector<std::string> rest) const {
+  // Runs at the same time need scripts of their own `name`.
+  std::vector<std::string> args(const std::string& script, std::vector<std::string> rest,
+                                const std::string& name = "script.txt") const {
     std::vector<std::string> a{"--headless", "--trace",  "--drive-c",
-                               drive(),      "--script", dir.write("script.txt", script)};
+                               drive(),      "--script", dir.write(name, script)};
     a.insert(a.end(), rest.begin(), rest.end());
     return a;
   }
@@ -235,10 +237,7 @@ TEST(HostPreviousInstance, SecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
   Child first(larksav_program(), h.args("pause 6000\n", {"/s"}), o);
   ASSERT_TRUE(first.wait_for_output(kSaverWindow, 20000)) << first.out();
 
-  std::vector<std::string> second_args{"--headless", "--trace",  "--drive-c",
-                                       h.drive(),    "--script", h.dir.write("second.txt", "wait 100\n"),
-                                       "/s"};
-  RunResult second = larksav_test::run(larksav_program(), second_args, o);
+  RunResult second = larksav_test::run(larksav_program(), h.args("wait 100\n", {"/s"}, "second.txt"), o);
   EXPECT_EQ(second.exit_code, 0) << second.err;
   EXPECT_EQ(second.out.find("window-created"), std::string::npos) << second.out;
   EXPECT_EQ(second.out.find("script-end"), std::string::npos) << second.out;
@@ -252,8 +251,8 @@ TEST(HostPreviousInstance, SecondSaverEndsAtOnceAndLeavesTheFirstAlone) {
   EXPECT_NE(third.out.find(kSaverWindow), std::string::npos) << third.out;
 }
 
-// A settings dialog left open is no running saver: the saver starts beside it (and locks, when
-// protected); a settings dialog beside a running saver shows as before.
+// A settings dialog left open is no running saver: the saver starts beside it; a settings dialog
+// beside a running saver shows as before.
 TEST(HostPreviousInstance, OnlyARunningSaverCounts) {
   Headless h;
   RunOptions o;
@@ -261,16 +260,10 @@ TEST(HostPreviousInstance, OnlyARunningSaverCounts) {
   Child dialog(larksav_program(), h.args("pause 6000\n", {"/c"}), o);
   ASSERT_TRUE(dialog.wait_for_output("dialog-shown", 20000)) << dialog.out();
 
-  std::vector<std::string> saver_args{"--headless", "--trace",  "--drive-c",
-                                      h.drive(),    "--script", h.dir.write("saver.txt", "pause 4000\n"),
-                                      "/s"};
-  Child saver(larksav_program(), saver_args, o);
+  Child saver(larksav_program(), h.args("pause 4000\n", {"/s"}, "saver.txt"), o);
   ASSERT_TRUE(saver.wait_for_output(kSaverWindow, 20000)) << saver.out();
 
-  std::vector<std::string> second_dialog{"--headless", "--trace",  "--drive-c",
-                                         h.drive(),    "--script", h.dir.write("dialog2.txt", "wait 100\n"),
-                                         "/c"};
-  RunResult beside = larksav_test::run(larksav_program(), second_dialog, o);
+  RunResult beside = larksav_test::run(larksav_program(), h.args("wait 100\n", {"/c"}, "dialog2.txt"), o);
   EXPECT_EQ(beside.exit_code, 124) << beside.err;
   EXPECT_NE(beside.out.find("template=2003"), std::string::npos) << beside.out;
 

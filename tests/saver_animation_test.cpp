@@ -134,12 +134,7 @@ TEST_F(SaverAnimation, MissingPictureShowsOneMessageAndTheSaverDoesNotStart) {
   Ini("LogoFile=C:\\WINDOWS\\NOPE.BMP\r\nFractalFile=C:\\WINDOWS\\ALSO_NOPE.BMP\r\n");
   RunResult r = Run("wait 100\nkey Enter\nwait 100\n", "/s");
   EXPECT_EQ(r.code, 0);
-  std::vector<std::string> boxes = r.With("msgbox-shown");
-  ASSERT_EQ(boxes.size(), 1u) << r.Text();
-  EXPECT_NE(
-      boxes[0].find("caption=\"Error\" text=\"Can't open file 'C:\\\\WINDOWS\\\\NOPE.BMP'\" style=0x30"),
-      std::string::npos)
-      << boxes[0];
+  saver_scenario::ExpectCantOpenBox(r, "C:\\WINDOWS\\NOPE.BMP");
   EXPECT_TRUE(r.With("class=\"WindowsScreenSaverClass\"").empty()) << "no saver window";
 }
 

@@ -123,12 +123,7 @@ TEST_F(SaverPassword, APictureThatDoesNotLoadLeavesTheScreenLocked) {
                 row.typed + "\nkey Enter\nwait 100\nkey Enter\nwait 300\n",
             "/s");
     EXPECT_EQ(r.code, row.code) << r.Text();
-    std::vector<std::string> boxes = r.With("msgbox-shown");
-    ASSERT_EQ(boxes.size(), 1u) << r.Text();
-    EXPECT_NE(
-        boxes[0].find("caption=\"Error\" text=\"Can't open file 'C:\\\\WINDOWS\\\\NOPE.BMP'\" style=0x30"),
-        std::string::npos)
-        << boxes[0];
+    saver_scenario::ExpectCantOpenBox(r, "C:\\WINDOWS\\NOPE.BMP");
     EXPECT_EQ(r.With("class=\"WindowsScreenSaverClass\" rect=0,0,1024,768").size(), 1u) << r.Text();
     platform::Surface s = ReadPng(Snapshot("locked.png"));
     ASSERT_EQ(s.width, 1024);

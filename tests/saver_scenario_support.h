@@ -42,6 +42,17 @@ struct RunResult {
   }
 };
 
+// The run showed one message box, the picture loader's for the file `path` that cannot be opened.
+inline void ExpectCantOpenBox(const RunResult& r, const std::string& path) {
+  std::vector<std::string> boxes = r.With("msgbox-shown");
+  ASSERT_EQ(boxes.size(), 1u) << r.Text();
+  std::string quoted;
+  for (char c : path) quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  EXPECT_NE(boxes[0].find("caption=\"Error\" text=\"Can't open file '" + quoted + "'\" style=0x30"),
+            std::string::npos)
+      << boxes[0];
+}
+
 class Scenario : public ::testing::Test {
  protected:
   void SetUp() override {
