@@ -114,6 +114,12 @@ class WindowsSaver : public ::testing::Test {
     return std::atof(x_tool({"convert", png, "-format", "%[fx:mean]", "info:"}).out.c_str());
   }
 
+  // tests/wine/foreign_window.cpp, run in MODE against the saver: its report.
+  static RunResult foreign_window(const std::string& mode) {
+    return larksav_test::run(kWine, {kWindowsDir + "/foreign_window.exe", mode, windows_path(scr())},
+                             options(90000));
+  }
+
   static TempDir* s_prefix;
   static Xvfb* s_x;
   static bool s_wine_runs;
@@ -185,9 +191,18 @@ TEST_F(WindowsSaver, ChangePasswordHelpOpensTheHelpTopicInAWindowOfItsOwn) {
   EXPECT_EQ(found.exit_code, 0) << "no help window";
 }
 
+TEST_F(WindowsSaver, SettingsForAWindowOfAnotherProcessAreOwnedByIt) {
+  RunResult r = foreign_window("configure");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  // Modal to that window while up, as DialogBox makes it; Cancel ends the settings with 1.
+  EXPECT_NE(r.out.find("dialog owner_is_parent=1 parent_enabled=0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ended=1 exit=1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("parent_enabled_after=1"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(folder() + "/control.ini")) << "Cancel wrote the settings";
+}
+
 TEST_F(WindowsSaver, PreviewDrawsInsideAnotherProcessWindowUntilItGoes) {
-  RunResult r =
-      larksav_test::run(kWine, {kWindowsDir + "/preview_parent.exe", windows_path(scr())}, options(90000));
+  RunResult r = foreign_window("preview");
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   // Wine 8 does not show another process's child window on the screen: the window tree tells.
   EXPECT_NE(
