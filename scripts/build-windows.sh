@@ -19,5 +19,5 @@ cross="$out/cross"
 cmake -S "$top/platform/windows" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
   -DLARKSAV_ART_DIR="$native/art" -DLARKSAV_CLIP_DIR="$native/clips" -DLARKSAV_WERROR=ON >/dev/null
 cmake --build "$cross" -j"$jobs" | sed -u '/Built target/d'
-cp -p "$cross/bin/larksav.scr" "$cross/bin/preview_parent.exe" "$out/"
+cp -p "$cross/bin/larksav.scr" "$cross/bin/foreign_window.exe" "$out/"
 echo "larksav: $out/larksav.scr ($(stat -c %s "$out/larksav.scr") bytes)"

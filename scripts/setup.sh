@@ -11,7 +11,8 @@ packages=(
   xvfb xdotool x11-utils x11-xserver-utils imagemagick sox libxdamage-dev openbox xscreensaver python3-xlib
   clang libclang-rt-14-dev clang-format ccache
   groff-base libxml2-utils desktop-file-utils
-  g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64
+  g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+  wine wine64 fonts-wine libxrender1 libxinerama1 libxcursor1 libxi6 libxcomposite1 libxfixes3
 )
 
 # One query for all of them: this runs before every build, so it must be quick.

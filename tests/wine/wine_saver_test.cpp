@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,12 @@ class WindowsSaver : public ::testing::Test {
     return std::atof(x_tool({"convert", png, "-format", "%[fx:mean]", "info:"}).out.c_str());
   }
 
+  // tests/wine/foreign_window.cpp, run in MODE against the saver: its report.
+  static RunResult foreign_window(const std::string& mode) {
+    return larksav_test::run(kWine, {kWindowsDir + "/foreign_window.exe", mode, windows_path(scr())},
+                             options(90000));
+  }
+
   static TempDir* s_prefix;
   static Xvfb* s_x;
   static bool s_wine_runs;
@@ -156,6 +163,39 @@ TEST_F(WindowsSaver, CoversTheScreenWithTheMovingLogoPlaysClipsAndEndsAtAKey) {
   EXPECT_NE(trace().find("exit code=0"), std::string::npos) << trace();
 }
 
+TEST_F(WindowsSaver, ProtectedSaverEndsOnlyAtTheRightPassword) {
+  // The stored password is "abc".
+  std::ofstream(folder() + "/control.ini")
+      << "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n[ScreenSaver]\r\nPassword=kiC\r\n";
+  Child saver(kWine, {scr(), "/s"}, options(90000));
+  ASSERT_TRUE(eventually([] { return trace().find("saver-window made=1") != std::string::npos; }, 30000))
+      << trace();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  // The password dialog and the notice both bear the saver's title.
+  auto titled = [] {
+    RunResult r = x_tool({"xdotool", "search", "--onlyvisible", "--name", "^Wavelark Screen Saver v1.0$"});
+    return std::count(r.out.begin(), r.out.end(), '\n');
+  };
+  x_tool({"xdotool", "key", "a"});
+  ASSERT_TRUE(eventually([&] { return titled() == 1; }, 15000)) << "no password dialog";
+  x_tool({"xdotool", "type", "--delay", "50", "xyz"});
+  x_tool({"xdotool", "key", "Return"});
+  ASSERT_TRUE(eventually([&] { return titled() == 2; }, 15000)) << "no notice of a wrong password";
+  x_tool({"xdotool", "key", "Return"});
+  // Both close, and the saver goes on.
+  ASSERT_TRUE(eventually([&] { return titled() == 0; }, 15000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(trace().find("exit code="), std::string::npos) << "a wrong password ended the saver";
+
+  x_tool({"xdotool", "key", "a"});
+  ASSERT_TRUE(eventually([&] { return titled() == 1; }, 15000)) << "no password dialog the second time";
+  x_tool({"xdotool", "type", "--delay", "50", "abc"});
+  x_tool({"xdotool", "key", "Return"});
+  RunResult r = saver.finish();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(trace().find("exit code=0"), std::string::npos) << trace();
+}
+
 TEST_F(WindowsSaver, SettingsDialogOkWritesThePerUserControlIni) {
   Child dialog(kWine, {scr(), "/c"}, options(60000));
   // The dialog is up once its logo is on the screen.
@@ -171,9 +211,18 @@ TEST_F(WindowsSaver, SettingsDialogOkWritesThePerUserControlIni) {
     EXPECT_NE(ini.find(line), std::string::npos) << line << " not in:\n" << ini;
 }
 
-TEST_F(WindowsSaver, ChangePasswordHelpOpensTheHelpTopicInAWindowOfItsOwn) {
+TEST_F(WindowsSaver, F1InTheSettingsAndChangePasswordHelpAnswer) {
   Child dialog(kWine, {scr(), "/c"}, options(60000));
   ASSERT_TRUE(eventually([] { return mean(screenshot("dialog.png")) > 0.2; }, 30000)) << trace();
+  // F1 reaches the settings dialog through the message-filter hook, which answers with a box.
+  x_tool({"xdotool", "key", "F1"});
+  auto titled = [] {
+    return x_tool({"xdotool", "search", "--onlyvisible", "--name", "^Wavelark Screen Saver v1.0$"})
+               .exit_code == 0;
+  };
+  ASSERT_TRUE(eventually(titled, 15000)) << "F1 showed no box";
+  x_tool({"xdotool", "key", "Return"});
+  ASSERT_TRUE(eventually([&] { return !titled(); }, 15000)) << "the box did not close";
   // "Password Protected", then "Set Password...", where the dialog template puts them.
   x_tool({"xdotool", "mousemove", "108", "309", "click", "1"});
   x_tool({"xdotool", "mousemove", "312", "311", "click", "1"});
@@ -185,9 +234,18 @@ TEST_F(WindowsSaver, ChangePasswordHelpOpensTheHelpTopicInAWindowOfItsOwn) {
   EXPECT_EQ(found.exit_code, 0) << "no help window";
 }
 
+TEST_F(WindowsSaver, SettingsForAWindowOfAnotherProcessAreOwnedByIt) {
+  RunResult r = foreign_window("configure");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  // Modal to that window while up, as DialogBox makes it; Cancel ends the settings with 1.
+  EXPECT_NE(r.out.find("dialog owner_is_parent=1 parent_enabled=0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ended=1 exit=1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("parent_enabled_after=1"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(folder() + "/control.ini")) << "Cancel wrote the settings";
+}
+
 TEST_F(WindowsSaver, PreviewDrawsInsideAnotherProcessWindowUntilItGoes) {
-  RunResult r =
-      larksav_test::run(kWine, {kWindowsDir + "/preview_parent.exe", windows_path(scr())}, options(90000));
+  RunResult r = foreign_window("preview");
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   // Wine 8 does not show another process's child window on the screen: the window tree tells.
   EXPECT_NE(

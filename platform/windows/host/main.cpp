@@ -47,6 +47,10 @@ std::string in_folder(const std::string& file) {
   return TheScene.folder + "\\" + file;
 }
 
+bool tracing() {
+  return TraceFile != nullptr;
+}
+
 void trace(const char* format, ...) {
   if (!TraceFile) return;
   va_list args;

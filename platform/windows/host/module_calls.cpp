@@ -250,7 +250,7 @@ HWND WINAPI HostGetActiveWindow(void) {
 // sndPlaySound: the real one; the preview is silent.
 BOOL WINAPI HostSndPlaySound(LPCSTR sound, UINT flags) {
   if (sound && scene().preview) return FALSE;
-  if (sound && (flags & SND_MEMORY)) {
+  if (sound && (flags & SND_MEMORY) && larksav_windows::tracing()) {
     DWORD riff_size = 0;
     std::memcpy(&riff_size, sound + 4, sizeof riff_size);
     trace("sound from=\"%s\" riff=%.4s bytes=%lu", module_name_of(sound).c_str(), sound,

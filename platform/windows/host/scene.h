@@ -24,5 +24,6 @@ std::string in_folder(const std::string& file);
 // A line for the test trace, when %LARKSAV_TRACE% names a file: what the host did that a test
 // cannot see from outside (the library loaded, a clip played, where the saver window went).
 void trace(const char* format, ...);
+bool tracing();
 
 }  // namespace larksav_windows
