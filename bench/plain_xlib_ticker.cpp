@@ -1,10 +1,12 @@
 // The anchor for the saver's live tick: a plain Xlib program that does each tick what the saver and
 // its platform do at Speed 10 in plain mode, and nothing more. A full-screen override-redirect window
 // and one shared-memory image of the whole screen (as the saver presents); a timer of 10 ms; on each
-// tick the logo (the real picture, LOGO.BMP, 8-bit or 24-bit uncompressed) is copied to its next
-// place in the image, the two strips it left are filled black, and the three rectangles are put. It
+// tick the logo (the real picture, LOGO.BMP, 8-bit or 24-bit uncompressed) moves as the saver's does
+// (the same rules: sideways step, gravity, rebounds), is copied to its next place in the image, the
+// two strips it left are filled black, and the three rectangles are put. It
 // wakes only for its timer: the puts' completions are read at the next tick, before the image is
-// written again. Runs until it is ended.
+// written again. The image's pages are all touched at start-up, so that no tick takes a page fault.
+// Runs until it is ended.
 //
 //   plain_xlib_ticker LOGO.BMP
 
@@ -27,7 +29,8 @@
 namespace {
 
 constexpr int kTickMs = 10;  // Speed 10
-constexpr int kStep = 5;     // pixels a tick, across and down
+constexpr int kStep = 5;     // pixels a tick sideways
+constexpr int kGravity = 3;  // the Gravity setting's default
 
 struct Picture {
   int width = 0, height = 0;
@@ -121,9 +124,18 @@ int main(int argc, char** argv) {
   XShmAttach(dpy, &shm);
   XSync(dpy, False);
   shmctl(shm.shmid, IPC_RMID, nullptr);
+  // Every page of the image is put in place now, at start-up, as the saver's image is: a tick then
+  // pays for its pixels, not for first-touch page faults as the logo reaches new parts of the screen.
+  std::memset(image->data, 0, static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(sh));
   auto row = [&](int y) {
     return reinterpret_cast<uint32_t*>(image->data +
                                        static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(y));
+  };
+  // Boxes are clipped to the screen: the logo overshoots the bottom edge before it rebounds.
+  auto clip = [&](Box b) {
+    const int l = std::max(b.x, 0), t = std::max(b.y, 0);
+    const int r = std::min(b.x + b.w, sw), bo = std::min(b.y + b.h, sh);
+    return r > l && bo > t ? Box{l, t, r - l, bo - t} : Box{};
   };
   auto fill_black = [&](const Box& b) {
     for (int y = b.y; y < b.y + b.h; ++y) std::memset(row(y) + b.x, 0, static_cast<size_t>(b.w) * 4);
@@ -137,7 +149,14 @@ int main(int argc, char** argv) {
 
   const int completion = XShmGetEventBase(dpy) + ShmCompletion;
   int pending = 0;  // puts the server has not finished reading
-  int x = 0, y = 0, dx = kStep, dy = kStep;
+  // The saver's motion at its default Gravity: a step of 5 sideways, turning at the sides; the
+  // vertical speed grows by the gravity each tick, is reversed at the top and becomes a random
+  // upward speed of 30 to 79 at the bottom (the same generator), so that the logo covers the same
+  // distances, and the trail strips have the same sizes, as the saver's.
+  const int w = logo.width, h = logo.height;
+  int x = 0, y = 0, direction = 1, velocity = 0;
+  bool first = true;
+  uint32_t random = static_cast<uint32_t>(now_ms()) & 0xFFFF;
   int64_t due = now_ms() + kTickMs;
   for (;;) {
     const int64_t now = now_ms();
@@ -156,22 +175,34 @@ int main(int argc, char** argv) {
       XNextEvent(dpy, &e);
     }
     due = std::max(due + kTickMs, now);
-    // The motion: a bounce off the screen's edges.
     const int px = x, py = y;
-    if (x + dx < 0 || x + dx + logo.width > sw) dx = -dx;
-    if (y + dy < 0 || y + dy + logo.height > sh) dy = -dy;
-    x += dx;
-    y += dy;
+    x += kStep * direction;
+    velocity += kGravity;
+    y += velocity;
+    if (y + h > sh && velocity > 0) {
+      random = random * 214013u + 2531011u;
+      velocity = -(static_cast<int>((random >> 16) & 0x7FFF) % 50 + 30);
+    }
+    if (x + w > sw)
+      direction = -1;
+    else if (x <= 0 && !first)
+      direction = 1;
+    if (y <= 0 && !first) velocity = -velocity;
+    first = false;
     // The logo copied to its new place, then the strips of the old one it no longer covers.
-    for (int r = 0; r < logo.height; ++r)
-      std::memcpy(row(y + r) + x, &logo.pixels[static_cast<size_t>(r) * static_cast<size_t>(logo.width)],
-                  static_cast<size_t>(logo.width) * 4);
-    const Box across =
-        x > px ? Box{px, py, x - px, logo.height} : Box{x + logo.width, py, px - x, logo.height};
-    const Box down = y > py ? Box{px, py, logo.width, y - py} : Box{px, y + logo.height, logo.width, py - y};
+    const Box shape = clip({x, y, w, h});
+    for (int r = shape.y; r < shape.y + shape.h; ++r)
+      std::memcpy(row(r) + shape.x,
+                  &logo.pixels[static_cast<size_t>(r - y) * static_cast<size_t>(w) +
+                               static_cast<size_t>(shape.x - x)],
+                  static_cast<size_t>(shape.w) * 4);
+    const Box across = clip(x < px ? Box{x + w, py, px - x, h} : Box{px, py, x - px, h});
+    const int down_right = x < px ? x + w : px + w;
+    const Box down =
+        clip(py < y ? Box{px, py, down_right - px, y - py} : Box{px, y + h, down_right - px, py - y});
     fill_black(across);
     fill_black(down);
-    pending += put({x, y, logo.width, logo.height}) + put(across) + put(down);
+    pending += put(shape) + put(across) + put(down);
     XFlush(dpy);
   }
 }

@@ -76,8 +76,8 @@ struct SourceConverter {
 void pattern_fill(DrawTarget& t, Rect device, uint32_t pixel, uint8_t rop3) {
   Rect r = device.intersect(t.clip);
   if (r.empty()) return;
-  for (int32_t y = r.top; y < r.bottom; ++y)
-    rop_row(rop3, t.surface->row(y) + r.left, nullptr, pixel, r.width());
+  rop_rows(rop3, t.surface->row(r.top) + r.left, t.surface->stride(), nullptr, 0, pixel, r.width(),
+           r.height());
   t.surface->damage(r);
 }
 
@@ -121,8 +121,8 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int s
   const bool overlap = st.surface == dt.surface && !r.intersect(r.offset(ox, oy)).empty();
   const int w = r.width();
   if (conv.mode == SourceConverter::Mode::None && !overlap) {
-    for (int32_t row = r.top; row < r.bottom; ++row)
-      rop_row(code, dt.surface->row(row) + r.left, st.surface->row(row + oy) + r.left + ox, pattern, w);
+    rop_rows(code, dt.surface->row(r.top) + r.left, dt.surface->stride(),
+             st.surface->row(r.top + oy) + r.left + ox, st.surface->stride(), pattern, w, r.height());
   } else {
     std::vector<uint32_t> tmp(static_cast<size_t>(w) * static_cast<size_t>(r.height()));
     for (int32_t row = r.top; row < r.bottom; ++row)

@@ -3,6 +3,7 @@
 // with its selectable attributes, and the helpers that turn a DC into a place to draw (surface,
 // origin, clip) and a COLORREF into a device pixel.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -125,6 +126,12 @@ void pattern_fill(DrawTarget& t, Rect device, uint32_t pixel, uint8_t rop3);
 
 // Applies ROP3 `code` to `n` pixels: d = f(pattern p, source s, destination d).
 void rop_row(uint8_t code, uint32_t* d, const uint32_t* s, uint32_t p, int n);
+// The same for `rows` rows, `d_stride` and `s_stride` pixels apart (`s` may be null for a code that
+// uses no source): the kernel is chosen once, not for every row.
+void rop_rows(uint8_t code, uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrdiff_t s_stride,
+              uint32_t p, int n, int rows);
+// Sets `n` pixels to `v`.
+void fill_row(uint32_t* d, uint32_t v, int n);
 
 // Deletes an object that no DC holds any more (after detaching it).
 void detach_from_dcs(uint16_t handle, Kind kind);

@@ -2,6 +2,7 @@
 // the compiler folds the boolean function and vectorises the loop (this file is built at -O3; at
 // -O2 GCC leaves per-pixel loops scalar). SRCCOPY is a plain row copy.
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -40,6 +41,8 @@ template <uint8_t C>
 void rop_kernel(uint32_t* __restrict d, const uint32_t* __restrict s, uint32_t p, int n) {
   if constexpr (C == 0xCC) {
     std::memcpy(d, s, static_cast<size_t>(n) * 4);
+  } else if constexpr (!uses_source(C) && !uses_dest(C)) {
+    fill_row(d, rop3<C>(p, 0, 0), n);
   } else {
     for (int i = 0; i < n; ++i) {
       uint32_t sv = 0, dv = 0;
@@ -60,6 +63,24 @@ constexpr auto make_kernels(std::index_sequence<I...>) {
 constexpr auto kKernels = make_kernels(std::make_index_sequence<256>{});
 
 }  // namespace
+
+void fill_row(uint32_t* d, uint32_t v, int n) {
+  // A trail strip's rows are a few pixels wide: a vector loop's set-up would cost more than they do.
+  if (n < 16) {
+    for (int i = 0; i < n; ++i) d[i] = v;
+  } else if (v == 0) {
+    std::memset(d, 0, static_cast<size_t>(n) * 4);
+  } else {
+    std::fill_n(d, n, v);
+  }
+}
+
+void rop_rows(uint8_t code, uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrdiff_t s_stride,
+              uint32_t p, int n, int rows) {
+  if (n <= 0) return;
+  const Kernel k = kKernels[code];
+  for (int y = 0; y < rows; ++y, d += d_stride, s = s ? s + s_stride : s) k(d, s, p, n);
+}
 
 void rop_row(uint8_t code, uint32_t* d, const uint32_t* s, uint32_t p, int n) {
   if (n > 0) kKernels[code](d, s, p, n);

@@ -94,6 +94,18 @@ void leave_screen(State& s, Window& w) {
   invalidate_all(s, w);
 }
 
+int64_t area_of(const Rect& r) {
+  return static_cast<int64_t>(r.width()) * r.height();
+}
+
+// Two areas that touch or overlap, whose bounding box has at most an eighth more pixels than the two
+// cover together.
+bool worth_joining(const Rect& a, const Rect& b) {
+  if (a.left > b.right || b.left > a.right || a.top > b.bottom || b.top > a.bottom) return false;
+  const int64_t covered = area_of(a) + area_of(b) - area_of(a.intersect(b));
+  return area_of(a.unite(b)) - covered <= covered / 8;
+}
+
 void compose(State& s) {
   Surface& screen = screen_surface(s);
   for (const Rect& d : s.dirty) {
@@ -225,6 +237,18 @@ void add_dirty(State& s, const Rect& screen_area) {
   if (r.empty()) return;
   for (const Rect& d : s.dirty)
     if (d.intersect(r) == r) return;
+  // An area that touches one already dirty joins it when their bounding box is hardly bigger than
+  // the two (a shape and the trail strips beside it): one present of a box costs less than one for
+  // each piece.
+  for (size_t i = 0; i < s.dirty.size();) {
+    if (!worth_joining(s.dirty[i], r)) {
+      ++i;
+      continue;
+    }
+    r = r.unite(s.dirty[i]);
+    s.dirty.erase(s.dirty.begin() + static_cast<ptrdiff_t>(i));
+    i = 0;  // the bigger box may now touch others
+  }
   std::erase_if(s.dirty, [&](const Rect& d) { return r.intersect(d) == d; });
   s.dirty.push_back(r);
   if (s.dirty.size() > kMaxDirty) {

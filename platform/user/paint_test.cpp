@@ -143,12 +143,48 @@ TEST(Compositor, PresentsOnlyWhatWasDrawn) {
   ReleaseDC(saver, dc);
   testing::pump();
   ASSERT_EQ(t.display->presents.size(), 1u);
-  int64_t area = 0;
-  for (const Rect& r : t.display->presents[0]) area += static_cast<int64_t>(r.width()) * r.height();
-  EXPECT_EQ(area, 30 * 20 + 4 * 20);
+  EXPECT_EQ(t.display->presents[0], (std::vector<Rect>{{96, 50, 130, 70}}))
+      << "the shape and its trail, one box";
   EXPECT_EQ(t.display->pixel(100, 50), 0xFFFFFFu);
   EXPECT_EQ(t.display->pixel(99, 60), 0x808080u);
   EXPECT_EQ(t.display->pixel(130, 50), 0x000000u);
+}
+
+// A tick's drawing (the shape, then the two strips it left) is presented as one box where the pieces
+// touch and the box is hardly bigger than they are; pieces apart, or whose box would be mostly
+// undrawn, stay apart.
+TEST(Compositor, JoinsTouchingAreasIntoOneBoxOnlyWhenItIsHardlyBigger) {
+  struct Row {
+    const char* name;
+    std::vector<RECT> drawn;
+    std::vector<Rect> presented;
+  };
+  const Row rows[] = {
+      {"moved right and down: shape, side strip, top strip",
+       {{105, 110, 155, 150}, {100, 100, 105, 140}, {100, 100, 150, 110}},
+       {{100, 100, 155, 150}}},
+      {"moved left and up",
+       {{95, 90, 145, 130}, {145, 100, 150, 140}, {100, 130, 145, 140}},
+       {{95, 90, 150, 140}}},
+      {"apart", {{10, 10, 20, 20}, {200, 200, 210, 210}}, {{10, 10, 20, 20}, {200, 200, 210, 210}}},
+      {"touching at a corner only: the box would be half undrawn",
+       {{10, 10, 20, 20}, {20, 20, 30, 30}},
+       {{10, 10, 20, 20}, {20, 20, 30, 30}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPlatform t;
+    Recorder rec;
+    HWND saver = make_with_brush(HBRUSH(GetStockObject(BLACK_BRUSH)), WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
+    testing::pump();
+    t.display->presents.clear();
+    HDC dc = GetDC(saver);
+    for (const RECT& r : row.drawn) FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(saver, dc);
+    testing::pump();
+    ASSERT_EQ(t.display->presents.size(), 1u);
+    EXPECT_EQ(t.display->presents[0], row.presented);
+  }
 }
 
 TEST(Compositor, HidingAWindowShowsWhatIsBelow) {
