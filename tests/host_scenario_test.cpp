@@ -213,8 +213,18 @@ TEST(HostStart, CompanionFilesThatCannotBeCopiedAreReadWhereTheyAreInstalled) {
   // The administrator may write anywhere: the run is a plain user's.
   std::vector<std::string> args = h.args("wait 300\n", {"/s"});
   std::string program = larksav_program();
+  std::string installed = LARKSAV_BINARY_DIR "/bin";
   if (getuid() == 0) {
-    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    // That user may not be able to enter the build tree (under root's home, say): the program and
+    // the files it finds beside it are copied where everyone may read them.
+    namespace fs = std::filesystem;
+    const fs::path bin = h.dir.file("bin");
+    fs::create_directories(bin);
+    for (const char* name : {"larksav", "ZIVIRUR.DLL", "companion"})
+      fs::copy(fs::path(program).parent_path() / name, bin / name, fs::copy_options::recursive);
+    installed = bin.string();
+    args.insert(args.begin(),
+                {"--reuid=65534", "--regid=65534", "--clear-groups", (bin / "larksav").string()});
     program = setpriv;
   }
   RunOptions o;
@@ -223,7 +233,7 @@ TEST(HostStart, CompanionFilesThatCannotBeCopiedAreReadWhereTheyAreInstalled) {
   EXPECT_EQ(r.exit_code, 124) << r.err << r.out;
   EXPECT_EQ(r.out.find("msgbox-shown"), std::string::npos) << "the logo loaded\n" << r.out;
   EXPECT_NE(r.out.find(kSaverWindow), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("larksav: cannot copy " LARKSAV_BINARY_DIR "/bin/companion/LARK.BMP to " + h.drive() +
+  EXPECT_NE(r.err.find("larksav: cannot copy " + installed + "/companion/LARK.BMP to " + h.drive() +
                        "/WINDOWS/LARK.BMP: Permission denied; the saver reads it from where it is installed"),
             std::string::npos)
       << r.err;
