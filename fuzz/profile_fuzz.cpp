@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::kernel::ProfileText text(bytes);
   for (const std::string& section : text.sections())
     for (const std::string& key : text.keys(section)) (void)text.value(section, key);
+  (void)text.damage();
   text.set("ScreenSaver.Wavelark", "Speed", "50");
   if (text.value("screensaver.wavelark", "speed") != std::optional<std::string>("50")) __builtin_trap();
   // Any value without a line break reads back as written, quote marks and blanks included.
