@@ -172,7 +172,7 @@ HGLOBAL ReadDibFile(LPCSTR path) {
     _lclose(file);
     return HGLOBAL();
   }
-  BITMAPINFOHEADER record;
+  BITMAPINFOHEADER record{};
   CopyDibHeader(header, &record);
 
   HGLOBAL result;

@@ -35,11 +35,12 @@ bool has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// Installed as the README says (stripped), moved elsewhere, it runs.
 TEST(Install, AMovedPrefixRunsOnItsOwn) {
   TempDir dir;
   const fs::path first = fs::path(dir.path()) / "first";
-  RunResult install =
-      larksav_test::run(LARKSAV_CMAKE_COMMAND, {"--install", LARKSAV_BINARY_DIR, "--prefix", first.string()});
+  RunResult install = larksav_test::run(
+      LARKSAV_CMAKE_COMMAND, {"--install", LARKSAV_BINARY_DIR, "--strip", "--prefix", first.string()});
   ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
   const fs::path prefix = fs::path(dir.path()) / "moved" / "elsewhere";
   fs::create_directories(prefix.parent_path());

@@ -45,7 +45,7 @@ CompiledModule compile(const std::string& script_path, const std::string& def_pa
     resources.push_back({{kRtString, {}}, {block, {}}, flags, std::move(bytes)});
   }
   for (const Dialog& d : script.dialogs)
-    resources.push_back({{kRtDialog, {}}, d.name, d.flags, encode_dialog(d)});
+    resources.push_back({pk::ResourceKey{kRtDialog, std::string()}, d.name, d.flags, encode_dialog(d)});
 
   uint16_t next_icon_id = 1;
   for (const FileResource& f : script.files) {
