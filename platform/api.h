@@ -10,7 +10,6 @@
 // 32-bit LPARAM. Where Windows passes a far pointer in lParam (the message-filter hook's MSG record),
 // the declaration here takes a typed pointer instead; messages whose lParam would carry a pointer to
 // the module are not sent with one (WM_CREATE's lParam is 0).
-
 //
 // On Windows the platform is Windows itself: <windows.h>, and platform/windows/win16.h for the names
 // Win32 lost and the calls whose Windows 3.1 meaning the Windows host supplies.

@@ -115,6 +115,16 @@ class WindowsSaver : public ::testing::Test {
     return std::atof(x_tool({"convert", png, "-format", "%[fx:mean]", "info:"}).out.c_str());
   }
 
+  // Something drawn on the black screen that moves between two looks at it.
+  static void expect_moving_picture() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::string first = screenshot("first.png");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::string second = screenshot("second.png");
+    EXPECT_GT(mean(first), 0.003) << "the screen is black: nothing drawn";
+    EXPECT_GT(differing_pixels(first, second), 500) << "the picture did not move";
+  }
+
   // tests/wine/foreign_window.cpp, run in MODE against the saver: its report.
   static RunResult foreign_window(const std::string& mode) {
     return larksav_test::run(kWine, {kWindowsDir + "/foreign_window.exe", mode, windows_path(scr())},
@@ -144,12 +154,7 @@ TEST_F(WindowsSaver, CoversTheScreenWithTheMovingLogoPlaysClipsAndEndsAtAKey) {
     EXPECT_TRUE(fs::exists(folder() + "/" + f)) << f;
   EXPECT_EQ(fs::file_size(folder() + "/LKFRACT.BMP"), 2560u * 1440 + 1078);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  std::string first = screenshot("first.png");
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  std::string second = screenshot("second.png");
-  EXPECT_GT(mean(first), 0.003) << "the screen is black: no logo";
-  EXPECT_GT(differing_pixels(first, second), 500) << "the logo did not move";
+  expect_moving_picture();
 
   // The clips are WAVE resources of the loaded ZIVIRUR.DLL, handed to the real sndPlaySound.
   EXPECT_TRUE(eventually(
@@ -161,6 +166,18 @@ TEST_F(WindowsSaver, CoversTheScreenWithTheMovingLogoPlaysClipsAndEndsAtAKey) {
   RunResult r = saver.finish();
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(trace().find("exit code=0"), std::string::npos) << trace();
+}
+
+TEST_F(WindowsSaver, TripOutShowsTheFractalFromTheFolderThroughTheMovingShape) {
+  // The default FractalFile, C:\WINDOWS\LKFRACT.BMP, is the one written into the saver's folder.
+  std::ofstream(folder() + "/control.ini") << "[ScreenSaver.Wavelark]\r\nTripOut=1\r\nSound=0\r\n";
+  Child saver(kWine, {scr(), "/s"}, options(60000));
+  ASSERT_TRUE(eventually([] { return trace().find("saver-window made=1") != std::string::npos; }, 30000))
+      << trace();
+  expect_moving_picture();
+  x_tool({"xdotool", "key", "a"});
+  RunResult r = saver.finish();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
 TEST_F(WindowsSaver, ProtectedSaverEndsOnlyAtTheRightPassword) {

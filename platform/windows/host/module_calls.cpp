@@ -198,8 +198,10 @@ HMODULE WINAPI HostLoadLibrary(LPCSTR name) {
   return module;
 }
 
-// GetSystemMetrics: the screen is the saver's area in the preview.
+// GetSystemMetrics: the screen is the saver's area in the preview. SM_PENWINDOWS, the pen
+// extension's module handle in Windows 3.1, is 0: Win32 answers a flag there, no handle to look up.
 int WINAPI HostGetSystemMetrics(int index) {
+  if (index == SM_PENWINDOWS) return 0;
   if (scene().preview && (index == SM_CXSCREEN || index == SM_CYSCREEN)) {
     RECT r = saver_area();
     return index == SM_CXSCREEN ? r.right - r.left : r.bottom - r.top;
