@@ -96,11 +96,30 @@ std::vector<long> cardinals(::Display* dpy, ::Window w, const char* name, long c
   return values;
 }
 
+// True when the window manager lists `name` in _NET_SUPPORTED.
+bool manager_supports(::Display* dpy, ::Window root, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  const Atom wanted = XInternAtom(dpy, name, False);
+  if (XGetWindowProperty(dpy, root, XInternAtom(dpy, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM, &type,
+                         &format, &n, &after, &data) == Success &&
+      type == XA_ATOM && format == 32 && data) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    found = std::find(atoms, atoms + n, wanted) != atoms + n;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
 // What a window manager puts around a framed window (left, right, top, bottom), asked for before
 // the window exists (_NET_REQUEST_FRAME_EXTENTS on an unmapped probe); zeros when no manager
 // answers within a moment.
 std::array<long, 4> frame_extents(::Display* dpy, ::Window root) {
   std::array<long, 4> extents{};
+  if (!manager_supports(dpy, root, "_NET_REQUEST_FRAME_EXTENTS")) return extents;
   ::Window probe = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(dpy, probe, PropertyChangeMask);
   XEvent e{};
