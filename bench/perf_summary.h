@@ -20,8 +20,9 @@
 
 namespace perf_bench {
 
-// Seconds per iteration of every repetition of each benchmark, by its name and arguments
-// ("BM_Tick/640/480").
+// CPU seconds per iteration of every repetition of each benchmark, by its name and arguments
+// ("BM_Tick/640/480"): the calling thread's, or the whole process's for a benchmark that says
+// MeasureProcessCPUTime (work spread over threads), as clock_gettime counts it, to the nanosecond.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -29,7 +30,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration) continue;
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-      m_runs[name].push_back(run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
+      m_runs[name].push_back(run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
     }
     ConsoleReporter::ReportRuns(runs);
   }

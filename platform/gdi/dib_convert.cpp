@@ -73,7 +73,12 @@ int32_t decode_rle(const DibImage& img, Surface& out, bool four) {
       int32_t run = std::min<int32_t>(count, w - x);
       if (uint32_t* r = out_row(img, out, y)) {
         const uint32_t c0 = img.colors[four ? value >> 4 : value], c1 = img.colors[four ? value & 15 : value];
-        for (int32_t k = 0, px = x; k < run && px < ow; ++k, ++px) r[px] = (k & 1) ? c1 : c0;
+        const int32_t drawn = std::min(run, ow - x);
+        if (c0 == c1) {
+          if (drawn > 0) std::fill_n(r + x, drawn, c0);  // RLE8, or an RLE4 run of one colour
+        } else {
+          for (int32_t k = 0; k < drawn; ++k) r[x + k] = (k & 1) ? c1 : c0;
+        }
       }
       x += run;
       continue;
