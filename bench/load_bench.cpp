@@ -85,12 +85,13 @@ int main(int argc, char** argv) {
                       SDL_FreeSurface(c);
                       SDL_FreeSurface(s);
                     }));
-      stb.push_back(1e3 * seconds_of([&] {
-                      int sw, sh, channels;
-                      stbi_uc* pixels = stbi_load(path.c_str(), &sw, &sh, &channels, 4);
-                      if (!pixels) ok = false;
-                      stbi_image_free(pixels);
-                    }));
+      if (!pic.rle)  // stb_image reads no run-length encoded BMP
+        stb.push_back(1e3 * seconds_of([&] {
+                        int sw, sh, channels;
+                        stbi_uc* pixels = stbi_load(path.c_str(), &sw, &sh, &channels, 4);
+                        if (!pixels) ok = false;
+                        stbi_image_free(pixels);
+                      }));
       copy.push_back(1e3 * seconds_of([&] {
                        std::unique_ptr<uint8_t[]> fresh(new uint8_t[decoded]);
                        std::memcpy(fresh.get(), source.get(), decoded);
@@ -116,10 +117,11 @@ int main(int argc, char** argv) {
     bench_stats::verdict("LoadImageFile / SDL_LoadBMP+convert " + name,
                          bench_stats::median(ours) / bench_stats::median(sdl),
                          bench_stats::minimum(ours) / bench_stats::minimum(sdl), 0.6);
-    std::printf("  %-58s ratio %6.3f (of minimums %6.3f)  stb_image %s\n",
-                ("LoadImageFile / stb_image " + name).c_str(),
-                bench_stats::median(ours) / bench_stats::median(stb),
-                bench_stats::minimum(ours) / bench_stats::minimum(stb), bench_stats::figure(stb, "").c_str());
+    if (!stb.empty())
+      std::printf(
+          "  %-58s ratio %6.3f (of minimums %6.3f)  stb_image %s\n",
+          ("LoadImageFile / stb_image " + name).c_str(), bench_stats::median(ours) / bench_stats::median(stb),
+          bench_stats::minimum(ours) / bench_stats::minimum(stb), bench_stats::figure(stb, "").c_str());
     std::printf("  %-58s ratio %6.3f (of minimums %6.3f)\n",
                 ("LoadImageFile / memcpy (heap) " + name).c_str(),
                 bench_stats::median(ours) / bench_stats::median(copy),

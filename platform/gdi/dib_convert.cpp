@@ -193,6 +193,11 @@ unsigned dib_convert_threads(int64_t pixels) {
   return static_cast<unsigned>(std::min<int64_t>({cores, by_size, kMaxConvertThreads}));
 }
 
+bool dib_fills_bitmap(const DibImage& img) {
+  return img.bits && img.compression == BI_RGB && img.stride > 0 &&
+         img.bits_len / img.stride >= size_t(img.height);
+}
+
 int32_t convert_dib(const DibImage& img, Surface& out, int32_t first_line, int32_t line_count,
                     unsigned threads) {
   if (!img.bits) return 0;
