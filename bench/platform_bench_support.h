@@ -135,19 +135,14 @@ class WindowWatcher {
   }
 
  private:
-  // Starts watching what is drawn into `window`. The program may map it and draw into it before the
-  // request arrives: with the server grabbed, the window's state is read at the moment watching
-  // starts, and a window already mapped is counted as drawn into once (its background, painted at
-  // the mapping, went unreported), so that the draws are counted alike whenever watching began.
+  // Starts watching what is drawn into `window`. The server reports a first drawing either way: the
+  // background it paints at the mapping, or, for a window already mapped when watching begins, the
+  // whole window at once. A watcher that the machine let sleep through the program's first present
+  // sees that report only (first_frame_ms then tries again).
   void watch(::Window window) {
-    XGrabServer(m_display);
     XDamageCreate(m_display, window,
                   m_damage == Damage::EveryDraw ? XDamageReportRawRectangles : XDamageReportNonEmpty);
-    XWindowAttributes a{};
-    const bool known = XGetWindowAttributes(m_display, window, &a) != 0;
-    XUngrabServer(m_display);
     XFlush(m_display);  // now, while the window lives, even when this event ends the wait
-    if (known && a.map_state == IsViewable && m_damage == Damage::EveryDraw) m_draws[window] = 1;
   }
 
   template <class Done>
@@ -187,19 +182,25 @@ enum class Background { Painted, Absent };
 
 // Milliseconds from starting `program` to its first frame: the first drawing into its window after
 // the server has painted the background at the mapping, if it has one (`watcher` counts every
-// drawing); negative, with what the program said, when none came within 30 s.
+// drawing). A start whose first frame went unseen (the watcher began watching too late, on a loaded
+// machine) is tried again, up to three times; negative, with what the program said, when none came.
 inline double first_frame_ms(WindowWatcher& watcher, const std::string& program,
                              const std::vector<std::string>& args, const larksav_test::RunOptions& options,
                              Background background = Background::Painted) {
-  watcher.forget_pending();
-  auto t0 = std::chrono::steady_clock::now();
-  larksav_test::Child child(program, args, options);
-  if (!watcher.wait_for_draws(background == Background::Painted ? 2 : 1, 30000)) {
+  for (int attempt = 1;; ++attempt) {
+    watcher.forget_pending();
+    auto t0 = std::chrono::steady_clock::now();
+    larksav_test::Child child(program, args, options);
+    if (watcher.wait_for_draws(background == Background::Painted ? 2 : 1, attempt < 3 ? 5000 : 30000))
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (attempt < 3) {
+      std::fprintf(stderr, "%s: no frame seen (attempt %d); trying again\n", program.c_str(), attempt);
+      continue;  // the child is ended as it goes
+    }
     larksav_test::RunResult r = child.finish();
     std::fprintf(stderr, "%s drew no frame (exit %d): %s\n", program.c_str(), r.exit_code, r.err.c_str());
     return -1;
   }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace larksav_bench
