@@ -44,14 +44,13 @@ std::vector<uint32_t> screen_pixels(Display* display) {
   return pixels;
 }
 
-// True when the screen changes within half a second.
+// True when the screen changes within 4 s (noseguy stands still for a while when he talks).
 bool animating(Display* display) {
-  std::vector<uint32_t> a = screen_pixels(display);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  std::vector<uint32_t> b = screen_pixels(display);
-  if (a.empty() || a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return true;
+  const std::vector<uint32_t> a = screen_pixels(display);
+  for (int i = 0; i < 8 && !a.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (screen_pixels(display) != a) return true;
+  }
   return false;
 }
 
@@ -66,7 +65,7 @@ double running_cpu(const std::string& display_name, const std::string& program,
     return -1;
   }
   bool started = false;
-  for (int i = 0; i < 40 && !started && larksav_bench::cpu_seconds(child.pid()) >= 0; ++i)
+  for (int i = 0; i < 5 && !started && larksav_bench::cpu_seconds(child.pid()) >= 0; ++i)
     started = animating(display);
   std::this_thread::sleep_for(std::chrono::seconds(1));  // start-up work is not the steady state
   const double before = larksav_bench::cpu_seconds(child.pid());
