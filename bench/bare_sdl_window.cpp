@@ -1,5 +1,6 @@
-// The lower bound for starting the saver: a bare SDL2 program that opens the same full-screen window
-// as the sdl backend (same hints, flags and grab), presents one black frame and waits for a key.
+// A peer for starting the saver: a bare SDL2 program that opens a full-screen window as a screen
+// saver would (borderless, above the others, keyboard grabbed, pointer hidden, SDL's own
+// shared-memory surface rather than its OpenGL one), presents one black frame and waits for a key.
 
 #include <SDL.h>
 
@@ -19,14 +20,21 @@ int main(int, char**) {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_RaiseWindow(window);
   SDL_SetWindowInputFocus(window);
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface) return 1;
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  SDL_Rect all{0, 0, surface->w, surface->h};
-  SDL_UpdateWindowSurfaceRects(window, &all, 1);
+  // One black frame now, and again whenever the window is exposed (the first present may come
+  // before the window is shown), as a program that keeps its window drawn does.
+  auto present = [window] {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return false;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_Rect all{0, 0, surface->w, surface->h};
+    SDL_UpdateWindowSurfaceRects(window, &all, 1);
+    return true;
+  };
+  if (!present()) return 1;
   SDL_Event e;
   while (SDL_WaitEvent(&e)) {
     if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN) break;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) present();
   }
   SDL_DestroyWindow(window);
   SDL_Quit();

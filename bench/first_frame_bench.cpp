@@ -23,21 +23,6 @@
 
 namespace {
 
-// Milliseconds from the program's start to its first frame; negative when none came.
-double first_frame(larksav_bench::WindowWatcher& watcher, const std::string& program,
-                   const std::vector<std::string>& args, const larksav_test::RunOptions& options) {
-  watcher.forget_pending();
-  auto t0 = std::chrono::steady_clock::now();
-  larksav_test::Child child(program, args, options);
-  if (!watcher.wait_for_draws(2, 30000)) {
-    larksav_test::RunResult r = child.finish();
-    std::fprintf(stderr, "first_frame_bench: %s drew no frame (exit %d): %s\n", program.c_str(), r.exit_code,
-                 r.err.c_str());
-    return -1;
-  }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // True once a window manager has announced itself on the root window.
 bool window_manager_running(const std::string& display) {
   Display* dpy = XOpenDisplay(display.c_str());
@@ -98,8 +83,10 @@ int main(int argc, char** argv) {
       }
       std::vector<double> saver, anchor;
       for (int r = 0; r < rounds; ++r) {
-        const double a = first_frame(watcher, LARKSAV_BINARY_DIR "/bin/plain_xlib_window", {}, o);
-        const double s = first_frame(watcher, larksav_test::larksav_program(), {"--drive-c", drive, "/s"}, o);
+        const double a =
+            larksav_bench::first_frame_ms(watcher, LARKSAV_BINARY_DIR "/bin/plain_xlib_window", {}, o);
+        const double s = larksav_bench::first_frame_ms(watcher, larksav_test::larksav_program(),
+                                                       {"--drive-c", drive, "/s"}, o);
         if (a < 0 || s < 0) return 1;
         anchor.push_back(a);
         saver.push_back(s);

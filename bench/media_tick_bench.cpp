@@ -1,6 +1,7 @@
 // The saver tick with and without a top-edge strike, side by side: playing a clip (the WAVE check,
 // the sound layer's copy and the hand-over to SDL's audio device, here its silent "dummy" driver)
-// should cost the tick nothing measurable, within 10 % of a tick that draws only.
+// should cost the tick nothing measurable, within 10 % of a tick that draws only. Both run repeated
+// and interleaved (bench/perf_summary.h), and the summary prints the ratio with its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "anim/frame_drawing.h"
 #include "anim/motion.h"
 #include "anim/sound_clips.h"
+#include "bench/perf_summary.h"
 #include "config/settings.h"
 #include "platform/api.h"
 #include "platform/backend/sdl/sdl_audio.h"
@@ -102,3 +104,10 @@ void BM_TickWithStrike(benchmark::State& state) {
 
 BENCHMARK(BM_TickWithoutStrike);
 BENCHMARK(BM_TickWithStrike);
+
+int main(int argc, char** argv) {
+  return perf_bench::run_with_summary(
+      argc, argv, "media tick",
+      {{"tick with a strike (a clip starts) / tick without", "BM_TickWithStrike", "BM_TickWithoutStrike",
+        "<= 1.1", [](double r) { return r <= 1.1; }}});
+}

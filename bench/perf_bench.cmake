@@ -1,7 +1,7 @@
 # The saver's speed as a user meets it: a dialog opening against a bare window of its size (side by
 # side in one binary), and the running saver's CPU use under Xvfb. The tick and picture loading are
 # measured by saver_bench.cmake.
-pkg_check_modules(X11_PERF_BENCH IMPORTED_TARGET x11)
+pkg_check_modules(X11_PERF_BENCH IMPORTED_TARGET x11 xdamage)
 
 function(larksav_perf_bench name)
   cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
@@ -22,5 +22,5 @@ if(X11_PERF_BENCH_FOUND)
   larksav_perf_bench(saver_cpu_bench LIBS PkgConfig::X11_PERF_BENCH)
   add_dependencies(saver_cpu_bench larksav)
 else()
-  message(STATUS "saver_cpu_bench left out: libx11-dev is needed (scripts/setup.sh)")
+  message(STATUS "saver_cpu_bench left out: libx11-dev and libxdamage-dev are needed (scripts/setup.sh)")
 endif()

@@ -20,16 +20,19 @@
 
 namespace perf_bench {
 
-// Seconds per iteration of every repetition of each benchmark, by its name and arguments
-// ("BM_Tick/640/480").
+// CPU seconds per iteration of every repetition of each benchmark, by its name and arguments
+// ("BM_Tick/640/480"): the calling thread's, or the whole process's for a benchmark that says
+// MeasureProcessCPUTime (work spread over threads), as clock_gettime counts it, to the nanosecond.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
+  explicit RecordingReporter(bool real_time) : m_real_time(real_time) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration) continue;
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-      m_runs[name].push_back(run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
+      const double t = m_real_time ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+      m_runs[name].push_back(t / benchmark::GetTimeUnitMultiplier(run.time_unit));
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -39,6 +42,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  bool m_real_time;
   std::map<std::string, std::vector<double>> m_runs;
 };
 
@@ -58,10 +62,14 @@ struct Ratio {
   std::function<bool(double)> met;
 };
 
+// Which time a summary compares: CPU time, or the time that passes (for work whose cost is another
+// process's, such as the X server reading a present).
+enum class Timing { Cpu, Elapsed };
+
 // Runs the benchmarks, then prints the ratios. The exit code is 0 whatever the figures: a missed
 // goal is a finding to report, not a failure of the program.
 inline int run_with_summary(int argc, char** argv, const char* title, const std::vector<Ratio>& ratios,
-                            int repetitions = 9) {
+                            int repetitions = 9, Timing timing = Timing::Cpu) {
   std::vector<char*> args(argv, argv + argc);
   auto given = [&](const char* flag) {
     for (int i = 1; i < argc; ++i)
@@ -76,7 +84,7 @@ inline int run_with_summary(int argc, char** argv, const char* title, const std:
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  RecordingReporter reporter;
+  RecordingReporter reporter(timing == Timing::Elapsed);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%s (%u hardware threads; all figures from this run; medians, minimums in brackets)\n", title,
               std::thread::hardware_concurrency());

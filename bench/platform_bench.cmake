@@ -14,7 +14,7 @@ foreach(bench platform_idle_bench platform_startup_bench)
   target_include_directories(${bench} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${bench} PRIVATE LARKSAV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_link_libraries(${bench} PRIVATE PkgConfig::X11_BENCH)
-  add_dependencies(${bench} larksav bare_sdl_window)
+  add_dependencies(${bench} larksav bare_sdl_window plain_xlib_window)
 endforeach()
 
 add_executable(platform_present_bench ${CMAKE_CURRENT_LIST_DIR}/platform_present_bench.cpp)

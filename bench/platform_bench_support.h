@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <sys/select.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/host_process.h"
 
@@ -46,6 +48,27 @@ inline double cpu_seconds(pid_t pid) {
   const size_t close = text.rfind(')');
   if (!any || close == std::string::npos || text.compare(close + 2, 1, "Z") == 0) return -1;
   return total;
+}
+
+// The CPU time of `pid` (as cpu_seconds) once it has stopped using the processor: asleep, with no CPU
+// time added for 100 ms; when `after` is not negative, only once its time has first grown past
+// `after` (it ran again before it fell quiet). Negative when it ended or did not fall quiet in 60 s.
+inline double cpu_when_quiet(pid_t pid, double after) {
+  double last = -1;
+  int quiet_reads = 0;
+  for (int i = 0; i < 6000; ++i) {
+    const double now = cpu_seconds(pid);
+    if (now < 0) return -1;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const size_t close = text.rfind(')');
+    const bool asleep = close != std::string::npos && text.compare(close + 2, 1, "S") == 0;
+    quiet_reads = asleep && now == last && now > after ? quiet_reads + 1 : 0;
+    if (quiet_reads >= 10) return now;
+    last = now;
+    usleep(10000);
+  }
+  return -1;
 }
 
 // Watches the root window of `display` for new top-level windows: when one is mapped, and what is
@@ -112,6 +135,16 @@ class WindowWatcher {
   }
 
  private:
+  // Starts watching what is drawn into `window`. The server reports a first drawing either way: the
+  // background it paints at the mapping, or, for a window already mapped when watching begins, the
+  // whole window at once. A watcher that the machine let sleep through the program's first present
+  // sees that report only (first_frame_ms then tries again).
+  void watch(::Window window) {
+    XDamageCreate(m_display, window,
+                  m_damage == Damage::EveryDraw ? XDamageReportRawRectangles : XDamageReportNonEmpty);
+    XFlush(m_display);  // now, while the window lives, even when this event ends the wait
+  }
+
   template <class Done>
   bool wait_until(Done done, int timeout_ms) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -120,11 +153,7 @@ class WindowWatcher {
         XEvent e;
         XNextEvent(m_display, &e);
         // Drawing is watched from the window's creation on, long before the program can draw.
-        if (e.type == CreateNotify && m_has_damage) {
-          XDamageCreate(m_display, e.xcreatewindow.window,
-                        m_damage == Damage::EveryDraw ? XDamageReportRawRectangles : XDamageReportNonEmpty);
-          XFlush(m_display);  // now, while the window lives, even when this event ends the wait
-        }
+        if (e.type == CreateNotify && m_has_damage) watch(e.xcreatewindow.window);
         if (done(e)) return true;
       }
       auto left =
@@ -146,5 +175,32 @@ class WindowWatcher {
   int m_damage_event = 0;
   std::map<Drawable, int> m_draws;
 };
+
+// Whether the server paints a program's window when it is mapped: a window with a background does
+// (the saver's, a plain Xlib program's), one without (SDL2's) does not.
+enum class Background { Painted, Absent };
+
+// Milliseconds from starting `program` to its first frame: the first drawing into its window after
+// the server has painted the background at the mapping, if it has one (`watcher` counts every
+// drawing). A start whose first frame went unseen (the watcher began watching too late, on a loaded
+// machine) is tried again, up to three times; negative, with what the program said, when none came.
+inline double first_frame_ms(WindowWatcher& watcher, const std::string& program,
+                             const std::vector<std::string>& args, const larksav_test::RunOptions& options,
+                             Background background = Background::Painted) {
+  for (int attempt = 1;; ++attempt) {
+    watcher.forget_pending();
+    auto t0 = std::chrono::steady_clock::now();
+    larksav_test::Child child(program, args, options);
+    if (watcher.wait_for_draws(background == Background::Painted ? 2 : 1, attempt < 3 ? 5000 : 30000))
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (attempt < 3) {
+      std::fprintf(stderr, "%s: no frame seen (attempt %d); trying again\n", program.c_str(), attempt);
+      continue;  // the child is ended as it goes
+    }
+    larksav_test::RunResult r = child.finish();
+    std::fprintf(stderr, "%s drew no frame (exit %d): %s\n", program.c_str(), r.exit_code, r.err.c_str());
+    return -1;
+  }
+}
 
 }  // namespace larksav_bench

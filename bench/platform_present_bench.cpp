@@ -1,6 +1,8 @@
 // What showing a frame costs the x11 backend under Xvfb at 1920x1080: a saver tick (the logo's
-// rectangle and two trail strips) against the whole screen, side by side. A tick must cost its
-// rectangles, not the screen.
+// rectangle and two trail strips) against the whole screen, side by side, repeated and interleaved.
+// Each present waits for the server to have read the one before, so the time that passes per
+// present is what showing it costs, the server's reading included. A tick must cost its
+// rectangles, not the screen: goal at most a quarter of the whole screen's present.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/perf_summary.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "tests/host_process.h"
 
@@ -78,9 +81,11 @@ int main(int argc, char** argv) {
   screen.backend->display->sync_windows({&saver, 1});
   g_screen = &screen;
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int result = perf_bench::run_with_summary(
+      argc, argv, "x11 present",
+      {{"present of a tick's rectangles / of the whole screen", "BM_PresentSaverTick",
+        "BM_PresentWholeScreen", "<= 0.25", [](double r) { return r <= 0.25; }}},
+      9, perf_bench::Timing::Elapsed);
   g_screen = nullptr;
-  return 0;
+  return result;
 }

@@ -1,50 +1,21 @@
-// Start to visible window: the time from starting `larksav /s` under Xvfb until the first frame is
-// drawn into its full-screen window, against a bare SDL2 program that opens the same window and
-// presents once (bench/bare_sdl_window.cpp), measured alternately in one run (goal: ratio <= 1.5).
-// The time to the window's mapping is shown beside it.
+// Start to first frame against a peer: the time from starting `larksav /s` under Xvfb at 1920x1080
+// until its first frame is in its full-screen window, against a bare SDL2 program that opens a
+// full-screen window as a saver would and presents one frame into it (bench/bare_sdl_window.cpp),
+// run in the same rounds, one of each in turn. The first frame is the first drawing into the
+// program's window after the server paints its background at the mapping (SDL2's window has none;
+// the X Damage extension reports every drawing). Medians and minimums over the rounds; goal: at most 1.5
+// times the peer. first_frame_bench compares the same start with a plain Xlib program, the least any program
+// pays.
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "bench/platform_bench_support.h"
 
-namespace {
-
-struct Start {
-  double mapped = -1;  // milliseconds from exec to the window's mapping
-  double drawn = -1;   // and to the first frame in it
-};
-
-Start time_to_window(larksav_bench::WindowWatcher& watcher, const std::string& program,
-                     const std::vector<std::string>& args, const larksav_test::RunOptions& options) {
-  Start s;
-  watcher.forget_pending();
-  auto t0 = std::chrono::steady_clock::now();
-  auto since = [&] {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  };
-  larksav_test::Child child(program, args, options);
-  if (watcher.wait_for_map(30000)) {
-    s.mapped = since();
-    if (watcher.wait_for_first_draw(30000)) s.drawn = since();
-  }
-  if (s.drawn < 0) {
-    larksav_test::RunResult r = child.finish();
-    std::fprintf(stderr, "%s: mapped %.1f ms, drawn %.1f ms, exit %d: %s\n", program.c_str(), s.mapped,
-                 s.drawn, r.exit_code, r.err.c_str());
-  }
-  return s;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-}  // namespace
-
-int main() {
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
   if (!larksav_test::on_path("Xvfb")) {
     std::printf("platform_startup_bench: Xvfb is not installed; nothing measured\n");
     return 0;
@@ -57,33 +28,29 @@ int main() {
   larksav_test::TempDir dir;
   larksav_test::RunOptions o;
   o.env = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.path()};
-  std::string drive = larksav_bench::quiet_drive(dir);
-  larksav_bench::WindowWatcher watcher(x.display());
+  const std::string drive = larksav_bench::quiet_drive(dir);
+  larksav_bench::WindowWatcher watcher(x.display(), larksav_bench::WindowWatcher::Damage::EveryDraw);
   if (!watcher.ok()) {
     std::fprintf(stderr, "platform_startup_bench: cannot watch the X server (no Damage extension?)\n");
     return 1;
   }
-  constexpr int kRounds = 7;
-  std::vector<double> saver, bare, saver_map, bare_map;
-  for (int i = 0; i < kRounds; ++i) {
-    Start b = time_to_window(watcher, LARKSAV_BINARY_DIR "/bin/bare_sdl_window", {}, o);
-    Start s = time_to_window(watcher, larksav_test::larksav_program(), {"--drive-c", drive, "/s"}, o);
-    if (b.drawn < 0 || s.drawn < 0) {
-      std::fprintf(stderr, "platform_startup_bench: a window was not drawn (bare %.1f, larksav %.1f)\n",
-                   b.drawn, s.drawn);
-      return 1;
-    }
-    bare.push_back(b.drawn);
-    saver.push_back(s.drawn);
-    bare_map.push_back(b.mapped);
-    saver_map.push_back(s.mapped);
-  }
-  double mb = median(bare), ms = median(saver);
   std::printf(
-      "start to first frame (1920x1080, median of %d): larksav /s %.1f ms, bare SDL2 %.1f ms, "
-      "ratio %.2f (goal <= 1.5)\n",
-      kRounds, ms, mb, mb > 0 ? ms / mb : 0.0);
-  std::printf("start to window mapped: larksav /s %.1f ms, bare SDL2 %.1f ms\n", median(saver_map),
-              median(bare_map));
+      "platform_startup_bench: %d interleaved rounds, ms from the program's start to its first frame\n",
+      rounds);
+  std::vector<double> saver, bare;
+  for (int i = 0; i < rounds; ++i) {
+    const double b = larksav_bench::first_frame_ms(watcher, LARKSAV_BINARY_DIR "/bin/bare_sdl_window", {}, o,
+                                                   larksav_bench::Background::Absent);
+    const double s = larksav_bench::first_frame_ms(watcher, larksav_test::larksav_program(),
+                                                   {"--drive-c", drive, "/s"}, o);
+    if (b < 0 || s < 0) return 1;
+    bare.push_back(b);
+    saver.push_back(s);
+  }
+  std::printf("1920x1080: larksav /s %s; bare SDL2 window %s\n", bench_stats::figure(saver, "ms").c_str(),
+              bench_stats::figure(bare, "ms").c_str());
+  bench_stats::verdict("first frame: larksav /s / bare SDL2 window, 1920x1080",
+                       bench_stats::median(saver) / bench_stats::median(bare),
+                       bench_stats::minimum(saver) / bench_stats::minimum(bare), 1.5);
   return 0;
 }

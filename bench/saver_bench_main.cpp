@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
            "BM_TripOutLowerBound/3840/2160", "<= 2", at_most(2)},
           {"tick 3840x2160 / tick 640x480 (a tick costs its rectangles)", "BM_Tick/3840/2160",
            "BM_Tick/640/480", "<= 1.5", at_most(1.5)},
+          // The same pixel work as plain loops pays for rows far apart too: the floor of the goal above.
+          {"lower bound 3840x2160 / lower bound 640x480 (for information)", "BM_TickLowerBound/3840/2160",
+           "BM_TickLowerBound/640/480", "", nullptr},
       });
   std::error_code ec;
   std::filesystem::remove_all(saver_bench::BenchDirectory(), ec);

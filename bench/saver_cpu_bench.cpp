@@ -1,10 +1,12 @@
-// The running saver's CPU use: `larksav /s` on the sdl backend, at Speed 50 (20 ticks a second), on a
-// 1920x1080 Xvfb screen of our own. The saver process's user and system time over 10 s of animation
-// (start-up left out), as a fraction of one core; goal below 2 %. Before and after the measured span
-// the screen is read back twice to make sure that the logo really moves: a saver that stopped (a
-// message box, a failed start) would use no CPU and must not count as a pass.
-// Run once with the default settings (sound on, SDL's silent "dummy" audio driver) and once with
-// sound off. Skips with a message when Xvfb is missing.
+// The running saver's CPU use against a peer: `larksav /s` at its default settings (Speed 50, 20
+// ticks a second, sound on through SDL's silent "dummy" audio driver) against XScreenSaver's noseguy
+// (a simple 2-D hack, at its default settings, drawing on the root window), on Xvfb screens of
+// 1920x1080 and 3840x2160, in the same rounds, one of each in turn. Each program's CPU time (all
+// its threads, the scheduler's account, to the nanosecond) over 5 s, after 1 s of start-up. Before
+// and after the measured span the screen is read back twice to make sure that the picture really
+// moves: a program that stopped (a message box, a failed start) would use no CPU and must not pass.
+// Medians and minimums over the rounds; goals: the saver at most 0.8 times noseguy, and below 2 % of
+// one core. The saver with sound off is measured beside it, for information.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,125 +14,124 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/bench_stats.h"
+#include "bench/platform_bench_support.h"
 #include "tests/host_process.h"
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
-constexpr double kSeconds = 10.0;
+constexpr double kSeconds = 5.0;
+const char* const kNoseguy = "/usr/libexec/xscreensaver/noseguy";
 
-// User plus system CPU time of process `pid` so far, in seconds; negative once it has ended.
-double CpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
-  size_t close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(close + 2));
-  std::string field, state;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 3) state = field;
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
-  }
-  if (state == "Z") return -1;
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// The whole screen's pixels as the X server holds them.
-std::vector<uint32_t> Screen(Display* display) {
+// The whole screen's pixels as the X server holds them (the root window, where both draw).
+std::vector<uint32_t> screen_pixels(Display* display) {
   std::vector<uint32_t> pixels;
-  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+  const int w = DisplayWidth(display, DefaultScreen(display)),
+            h = DisplayHeight(display, DefaultScreen(display));
+  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), AllPlanes, ZPixmap);
   if (!image) return pixels;
-  pixels.reserve(static_cast<size_t>(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
   XDestroyImage(image);
   return pixels;
 }
 
-// True when the screen is mostly black (the saver's window covers it) and changes within a second
-// (the shape moves).
-bool Animating(Display* display) {
-  std::vector<uint32_t> a = Screen(display);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  std::vector<uint32_t> b = Screen(display);
-  if (a.empty() || a.size() != b.size()) return false;
-  size_t black = 0, changed = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    black += b[i] == 0;
-    changed += a[i] != b[i];
+// True when the screen changes within 4 s (noseguy stands still for a while when he talks).
+bool animating(Display* display) {
+  const std::vector<uint32_t> a = screen_pixels(display);
+  for (int i = 0; i < 8 && !a.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (screen_pixels(display) != a) return true;
   }
-  return black > b.size() / 2 && changed > 0;
+  return false;
 }
 
-// Runs the saver with `ini` and prints its CPU use; false when it could not be measured.
-bool Measure(const std::string& display_name, const std::string& what, const std::string& ini) {
-  larksav_test::TempDir dir;
-  std::filesystem::create_directories(dir.file("c/WINDOWS"));
-  std::ofstream(dir.file("c/WINDOWS/control.ini")) << ini;
-  larksav_test::RunOptions o;
-  o.env = {"DISPLAY=" + display_name, "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.path()};
-  larksav_test::Child saver(larksav_test::larksav_program(), {"--drive-c", dir.file("c"), "/s"}, o);
+// The fraction of one core that `program` uses while it animates; negative when it could not be
+// measured.
+double running_cpu(const std::string& display_name, const std::string& program,
+                   const std::vector<std::string>& args, const larksav_test::RunOptions& options) {
+  larksav_test::Child child(program, args, options);
   Display* display = XOpenDisplay(display_name.c_str());
   if (!display) {
     std::fprintf(stderr, "saver_cpu_bench: cannot open display %s\n", display_name.c_str());
-    return false;
+    return -1;
   }
   bool started = false;
-  for (int i = 0; i < 40 && !started && CpuSeconds(saver.pid()) >= 0; ++i) started = Animating(display);
-  if (!started) {
-    std::fprintf(stderr, "saver_cpu_bench (%s): the saver did not start animating\n", what.c_str());
-    XCloseDisplay(display);
-    return false;
-  }
+  for (int i = 0; i < 5 && !started && larksav_bench::cpu_seconds(child.pid()) >= 0; ++i)
+    started = animating(display);
   std::this_thread::sleep_for(std::chrono::seconds(1));  // start-up work is not the steady state
-
-  double before = CpuSeconds(saver.pid());
-  auto t0 = std::chrono::steady_clock::now();
+  const double before = larksav_bench::cpu_seconds(child.pid());
+  const auto t0 = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
-  double after = CpuSeconds(saver.pid());
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const bool still = Animating(display);
+  const double after = larksav_bench::cpu_seconds(child.pid());
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const bool still = started && animating(display);
   XCloseDisplay(display);
-  if (before < 0 || after < 0 || !still) {
-    std::fprintf(stderr, "saver_cpu_bench (%s): the saver stopped animating during the measurement\n",
-                 what.c_str());
-    return false;
+  if (!started || before < 0 || after < 0 || !still) {
+    larksav_test::RunResult r = child.finish();
+    std::fprintf(stderr, "saver_cpu_bench: %s %s animating (exit %d): %s\n", program.c_str(),
+                 started ? "stopped" : "did not start", r.exit_code, r.err.c_str());
+    return -1;
   }
-  const double fraction = (after - before) / wall;
-  std::printf(
-      "larksav /s, %s, 1920x1080 Xvfb: %.2f %% of one core over %.1f s (%.3f s CPU)  goal < 2 %%  %s\n",
-      what.c_str(), fraction * 100.0, wall, after - before, fraction < 0.02 ? "met" : "MISSED");
-  return true;
-  // The Child ends the saver with SIGTERM as it goes.
+  return (after - before) / wall;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   if (!larksav_test::on_path("Xvfb")) {
     std::printf("saver_cpu_bench: Xvfb is not installed; nothing measured\n");
     return 0;
   }
-  larksav_test::Xvfb x(std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24");
-  if (x.display().empty()) {
-    std::fprintf(stderr, "saver_cpu_bench: Xvfb did not start\n");
-    return 1;
+  const bool have_peer = access(kNoseguy, X_OK) == 0;
+  std::printf("saver_cpu_bench: %d interleaved rounds, %% of one core over %.0f s\n", rounds, kSeconds);
+  if (!have_peer)
+    std::printf("  %s is not installed (xscreensaver-data-extra): the saver is measured alone\n", kNoseguy);
+  for (const char* size : {"1920x1080", "3840x2160"}) {
+    larksav_test::Xvfb x(std::string(size) + "x24");
+    if (x.display().empty()) {
+      std::fprintf(stderr, "saver_cpu_bench: Xvfb did not start\n");
+      return 1;
+    }
+    larksav_test::TempDir dir;
+    std::filesystem::create_directories(dir.file("c/WINDOWS"));
+    std::filesystem::create_directories(dir.file("quiet/WINDOWS"));
+    std::ofstream(dir.file("c/WINDOWS/control.ini")) << "";  // every setting at its default
+    std::ofstream(dir.file("quiet/WINDOWS/control.ini")) << "[ScreenSaver.Wavelark]\r\nSound=0\r\n";
+    larksav_test::RunOptions o;
+    o.env = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.path()};
+    std::vector<double> saver, silent, peer;
+    for (int r = 0; r < rounds; ++r) {
+      const double s =
+          running_cpu(x.display(), larksav_test::larksav_program(), {"--drive-c", dir.file("c"), "/s"}, o);
+      const double p = have_peer ? running_cpu(x.display(), kNoseguy, {"-root"}, o) : 1;
+      const double q = running_cpu(x.display(), larksav_test::larksav_program(),
+                                   {"--drive-c", dir.file("quiet"), "/s"}, o);
+      if (s < 0 || p < 0 || q < 0) return 1;
+      saver.push_back(100 * s);
+      peer.push_back(100 * p);
+      silent.push_back(100 * q);
+    }
+    std::printf("%s: larksav /s %s; with sound off %s", size, bench_stats::figure(saver, "%").c_str(),
+                bench_stats::figure(silent, "%").c_str());
+    if (have_peer) std::printf("; noseguy %s", bench_stats::figure(peer, "%").c_str());
+    std::printf("\n");
+    const std::string at = std::string(", ") + size;
+    if (have_peer)
+      bench_stats::verdict("running CPU: larksav /s / noseguy" + at,
+                           bench_stats::median(saver) / bench_stats::median(peer),
+                           bench_stats::minimum(saver) / bench_stats::minimum(peer), 0.8);
+    bench_stats::verdict("running CPU: larksav /s / one core (in %)" + at, bench_stats::median(saver),
+                         bench_stats::minimum(saver), 2.0);
   }
-  std::printf("saver_cpu_bench on display %s, %u hardware threads (CPU time is the saver process's only)\n",
-              x.display().c_str(), std::thread::hardware_concurrency());
-  bool ok =
-      Measure(x.display(), "Speed 50, sound on (dummy audio)", "[ScreenSaver.Wavelark]\r\nSpeed=50\r\n");
-  ok &= Measure(x.display(), "Speed 50, sound off", "[ScreenSaver.Wavelark]\r\nSpeed=50\r\nSound=0\r\n");
-  return ok ? 0 : 1;
+  return 0;
 }

@@ -58,7 +58,7 @@ HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER FAR* header, DWORD 
                !parse_dib(info->bmiHeader, info->bmiColors, table_avail, usage, dc_palette(dc), bits,
                           bits_readable(bits, info), image)))
     return HBITMAP();
-  uint16_t h = new_bitmap(header->biWidth, height, false);
+  uint16_t h = new_bitmap(header->biWidth, height, false, fill && dib_fills_bitmap(image));
   BitmapObject* bm = bitmap_object(h);
   if (!bm) return HBITMAP();
   if (fill) convert_dib(image, bm->surface, 0, image.height);

@@ -73,7 +73,12 @@ int32_t decode_rle(const DibImage& img, Surface& out, bool four) {
       int32_t run = std::min<int32_t>(count, w - x);
       if (uint32_t* r = out_row(img, out, y)) {
         const uint32_t c0 = img.colors[four ? value >> 4 : value], c1 = img.colors[four ? value & 15 : value];
-        for (int32_t k = 0, px = x; k < run && px < ow; ++k, ++px) r[px] = (k & 1) ? c1 : c0;
+        const int32_t drawn = std::min(run, ow - x);
+        if (c0 == c1) {
+          if (drawn > 0) std::fill_n(r + x, drawn, c0);  // RLE8, or an RLE4 run of one colour
+        } else {
+          for (int32_t k = 0; k < drawn; ++k) r[x + k] = (k & 1) ? c1 : c0;
+        }
       }
       x += run;
       continue;
@@ -186,6 +191,11 @@ unsigned dib_convert_threads(int64_t pixels) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const int64_t by_size = pixels / (kParallelConvertPixels / 2);
   return static_cast<unsigned>(std::min<int64_t>({cores, by_size, kMaxConvertThreads}));
+}
+
+bool dib_fills_bitmap(const DibImage& img) {
+  return img.bits && img.compression == BI_RGB && img.stride > 0 &&
+         img.bits_len / img.stride >= size_t(img.height);
 }
 
 int32_t convert_dib(const DibImage& img, Surface& out, int32_t first_line, int32_t line_count,

@@ -55,4 +55,8 @@ inline constexpr int64_t kMaxConvertThreads = 16;
 // How many threads convert a picture of `pixels` (1 for small ones; at most the machine's cores).
 unsigned dib_convert_threads(int64_t pixels);
 
+// Whether convert_dib of the whole picture writes every pixel of a bitmap of its size: uncompressed
+// data that holds all its rows (RLE data may skip pixels, short data leaves rows black).
+bool dib_fills_bitmap(const DibImage& image);
+
 }  // namespace platform::gdi

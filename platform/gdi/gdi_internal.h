@@ -136,8 +136,9 @@ void fill_row(uint32_t* d, uint32_t v, int n);
 // Deletes an object that no DC holds any more (after detaching it).
 void detach_from_dcs(uint16_t handle, Kind kind);
 
-// Makes a new bitmap; 0 when the size is refused (caps on width, height and memory).
-uint16_t new_bitmap(int32_t width, int32_t height, bool mono);
+// Makes a new bitmap, black; 0 when the size is refused (caps on width, height and memory). With
+// `overwritten`, its pixels are left as they come: the caller writes every one of them.
+uint16_t new_bitmap(int32_t width, int32_t height, bool mono, bool overwritten = false);
 bool bitmap_size_ok(int64_t width, int64_t height);
 
 }  // namespace platform::gdi

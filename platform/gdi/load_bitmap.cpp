@@ -53,7 +53,7 @@ uint16_t bitmap_from_packed_dib(const uint8_t* data, size_t size, int32_t height
   }
   DibImage image;
   if (!parse_dib(h, table.data(), table.size(), DIB_RGB_COLORS, nullptr, bits, bits_avail, image)) return 0;
-  uint16_t handle = new_bitmap(image.width, image.height, false);
+  uint16_t handle = new_bitmap(image.width, image.height, false, dib_fills_bitmap(image));
   BitmapObject* bm = bitmap_object(handle);
   if (!bm) return 0;
   convert_dib(image, bm->surface, 0, image.height);

@@ -162,11 +162,14 @@ bool bitmap_size_ok(int64_t width, int64_t height) {
   return width * height * 4 <= kMaxBitmapBytes;
 }
 
-uint16_t new_bitmap(int32_t width, int32_t height, bool mono) {
+uint16_t new_bitmap(int32_t width, int32_t height, bool mono, bool overwritten) {
   if (!bitmap_size_ok(width, height)) return 0;
   auto bm = std::make_unique<BitmapObject>();
   bm->mono = mono;
-  bm->surface.resize(width, height, 0);
+  if (overwritten)
+    bm->surface.resize_for_overwrite(width, height);
+  else
+    bm->surface.resize(width, height, 0);
   return state().objects.add(std::move(bm));
 }
 
