@@ -18,11 +18,6 @@ namespace {
 
 constexpr size_t kMaxPendingWarps = 8;
 
-// What the saver and the dialogs hear from the server; the hack's foreign window selects less.
-constexpr long kInputMask =
-    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-constexpr long kWindowMask = ExposureMask | StructureNotifyMask | FocusChangeMask;
-
 int floor_div(int a, int b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -220,7 +215,7 @@ NativeWindow& X11Display::create(const TopLevel& t, bool saver) {
   Rect root_rect = Rect{0, 0, std::max(w.native.width, 1), std::max(w.native.height, 1)}.offset(
       c.screen_on_root.x + t.rect.left * c.scale, c.screen_on_root.y + t.rect.top * c.scale);
   XSetWindowAttributes a{};
-  a.event_mask = kInputMask | kWindowMask;
+  a.event_mask = kOwnWindowEvents;
   a.cursor = c.cursor(c.pointer_visible);
   a.bit_gravity = NorthWestGravity;
   w.xid = XCreateWindow(c.dpy, c.root, root_rect.left, root_rect.top,

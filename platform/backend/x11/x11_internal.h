@@ -83,6 +83,11 @@ class Image {
   std::atomic<bool> m_stop_paging{false};
 };
 
+// What our own windows (the saver's, the dialogs') hear from the server; a hack's foreign window
+// selects less.
+constexpr long kOwnWindowEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                                  PointerMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
+
 // A native window showing one rectangle of the composed screen.
 struct NativeWindow {
   uint16_t id = 0;  // the platform window (HWND value); 0 for the foreign window of hack mode
@@ -120,7 +125,7 @@ class SaverWindow {
   // From now on the window lives in the overlay window (a screen lock), when the server has one.
   void use_overlay();
   // Where the window belongs: the overlay window, or the root window.
-  ::Window home() const { return m_home ? m_home : root(); }
+  ::Window home() const;
   bool in_overlay() const { return m_home != 0; }
   // Makes the native window for platform window `t` and maps it; t.id 0 is the cover made before
   // the module's window exists (the module's, when it comes, takes it over).
@@ -154,8 +159,6 @@ class SaverWindow {
   bool handle_notice_event(const XEvent& e);
 
  private:
-  ::Window root() const;
-  NativeWindow* window();
   void show_notice(bool held_elsewhere);
   void draw_notice();
 

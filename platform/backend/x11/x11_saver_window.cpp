@@ -17,22 +17,13 @@ namespace {
 
 constexpr uint32_t kGrabRetryMs = 100;
 
-constexpr long kInputMask =
-    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-constexpr long kWindowMask = ExposureMask | StructureNotifyMask | FocusChangeMask;
-
 constexpr const char* kKeyboardHeld =
-    "Another program holds the keyboard: the screen stays locked, and typing reaches that program "
-    "until it lets go.";
+    "Another program holds the keyboard: what is typed goes to that program until it lets go.";
 
 }  // namespace
 
-::Window SaverWindow::root() const {
-  return m_c.root;
-}
-
-NativeWindow* SaverWindow::window() {
-  return m_c.saver_window();
+::Window SaverWindow::home() const {
+  return m_home ? m_home : m_c.root;
 }
 
 void SaverWindow::use_overlay() {
@@ -65,7 +56,7 @@ NativeWindow SaverWindow::make(const TopLevel& t) {
   XSetWindowAttributes a{};
   a.background_pixel = BlackPixel(c.dpy, c.screen_number);  // black from the mapping on
   a.override_redirect = fullscreen ? True : False;
-  a.event_mask = kInputMask | kWindowMask;
+  a.event_mask = kOwnWindowEvents;
   a.cursor = c.cursor(c.pointer_visible);
   w.xid = XCreateWindow(c.dpy, fullscreen ? home() : c.root, at.left, at.top,
                         static_cast<unsigned>(std::max(at.width(), 1)),
@@ -146,7 +137,7 @@ void SaverWindow::want_grabs() {
 
 bool SaverWindow::take_grabs() {
   if (!m_grabs_wanted) return true;
-  NativeWindow* w = window();
+  NativeWindow* w = m_c.saver_window();
   if (!w) return false;
   Connection& c = m_c;
   int keyboard = GrabSuccess;
@@ -191,12 +182,12 @@ std::optional<uint32_t> SaverWindow::grab_retry_due() const {
 // the saver's window leave it alone (they clip by children).
 void SaverWindow::show_notice(bool held_elsewhere) {
   Connection& c = m_c;
-  NativeWindow* w = window();
+  NativeWindow* w = m_c.saver_window();
   if (!held_elsewhere) {
     if (m_notice) {
       XDestroyWindow(c.dpy, m_notice);
       m_notice = 0;
-      std::fprintf(stderr, "larksav: the keyboard is free again and the lock has it\n");
+      std::fprintf(stderr, "larksav: the keyboard is free again\n");
     }
     m_notice_said = false;
     return;
