@@ -73,11 +73,12 @@ class ScreenLockOnX11 : public ::testing::Test {
     return r.out.substr(0, r.out.find(' '));
   }
 
-  std::unique_ptr<Child> start_protected_saver() {
+  std::unique_ptr<Child> start_protected_saver(const std::string& more_settings = "") {
     std::filesystem::create_directories(m_dir.file("c/WINDOWS"));
     // The stored password is "abc".
     std::ofstream(m_dir.file("c/WINDOWS/control.ini"), std::ios::binary)
-        << "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n[ScreenSaver]\r\nPassword=kiC\r\n";
+        << "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n"
+        << more_settings << "[ScreenSaver]\r\nPassword=kiC\r\n";
     RunOptions o;
     o.env = {"DISPLAY=" + display(), "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + m_dir.path(),
              "LSAN_OPTIONS=print_suppressions=0:suppressions=" LARKSAV_SOURCE_DIR
@@ -230,6 +231,28 @@ TEST_F(ScreenLockOnX11, GrabsHeldElsewhereAtStartAreTakenOnceFree) {
   EXPECT_FALSE(locked(kRestoreSeconds).empty());
   usleep(300000);
   EXPECT_EQ(std::stoi(probe({"count-lit", "0", "0", "800", "24"}).out), 0);
+}
+
+// A logo that cannot be loaded: its message box shows on the lock's black, never over the desktop,
+// and after it the screen stays locked until the password.
+TEST_F(ScreenLockOnX11, APictureThatFailsShowsItsBoxOnTheLockAndStaysLocked) {
+  std::unique_ptr<Child> saver = start_protected_saver("LogoFile=C:\\NOTHERE.BMP\r\n");
+  ASSERT_TRUE(saver->wait_for_output("msgbox-shown", 30000)) << saver->out();
+  ASSERT_FALSE(locked(kStartSeconds).empty()) << saver->out();
+  usleep(300000);  // presented at the next idle moment
+  EXPECT_EQ(std::stoi(probe({"count-lit", "0", "0", "200", "200"}).out), 0);
+  EXPECT_GT(std::stoi(probe({"count-lit", "300", "250", "200", "100"}).out), 1000);  // the box
+  xdotool({"key", "Return"});
+  ASSERT_TRUE(saver->wait_for_output("class=\"WindowsScreenSaverClass\"", 15000)) << saver->out();
+  key_asks_for_the_password(*saver);
+  xdotool({"key", "a"});
+  ASSERT_TRUE(saver->wait_for_output("template=2001 caption=", 15000, saver->out().size() - 1))
+      << saver->out();
+  xdotool({"type", "abc"});
+  xdotool({"key", "Return"});
+  RunResult r = saver->finish();
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("template=2001 result=1"), std::string::npos) << r.out;
 }
 
 // A signal ends even a protected saver (its own user may always kill it): by that signal, once its

@@ -73,6 +73,9 @@ struct Config {
   uint64_t hack_window_id = 0;                     // the window of HackTarget::WindowId
   std::vector<ProfileOverride> profile_overrides;  // read before the files (profile_override.h)
   std::vector<ProfileGuard> profile_guards;        // entries a damaged file cannot change
+  // What shows where no window is: Windows' desktop, or black where the saver covers the screen
+  // from its start (a message box before its window exists shows on black, not on a desktop).
+  uint32_t desktop_colour = 0x008080;
 
   bool hack_mode() const { return hack_target != HackTarget::None; }
 };

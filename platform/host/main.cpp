@@ -143,6 +143,7 @@ int run(const HostOptions& options) {
     } else if (platform::host::may_lock_screen(options)) {
       platform.backend.display->cover_screen();
     }
+    if (platform::host::may_lock_screen(options)) platform.config.desktop_colour = 0;
   }
 
   HINSTANCE instance = platform::kernel::load_main_module(larksav_module_image);

@@ -16,7 +16,6 @@
 namespace platform::user {
 namespace {
 
-constexpr uint32_t kDesktopColour = 0x008080;
 constexpr size_t kMaxDirty = 16;
 
 void sync_windows(State& s) {
@@ -125,7 +124,7 @@ void compose(State& s) {
     }
     if (!covered)
       for (int32_t y = d.top; y < d.bottom; ++y)
-        std::fill(screen.row(y) + d.left, screen.row(y) + d.right, kDesktopColour);
+        std::fill(screen.row(y) + d.left, screen.row(y) + d.right, s.platform.config.desktop_colour);
     for (size_t i = first; i < s.top_levels.size(); ++i) {
       Window* w = find_window(s, s.top_levels[i]);
       if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
