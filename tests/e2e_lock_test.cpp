@@ -245,9 +245,9 @@ TEST_F(ScreenLockOnX11, APictureThatFailsShowsItsBoxOnTheLockAndStaysLocked) {
   xdotool({"key", "Return"});
   ASSERT_TRUE(saver->wait_for_output("class=\"WindowsScreenSaverClass\"", 15000)) << saver->out();
   key_asks_for_the_password(*saver);
+  const size_t mark = saver->out().size();
   xdotool({"key", "a"});
-  ASSERT_TRUE(saver->wait_for_output("template=2001 caption=", 15000, saver->out().size() - 1))
-      << saver->out();
+  ASSERT_TRUE(saver->wait_for_output("template=2001 caption=", 15000, mark)) << saver->out().substr(mark);
   xdotool({"type", "abc"});
   xdotool({"key", "Return"});
   RunResult r = saver->finish();
