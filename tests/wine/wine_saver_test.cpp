@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -115,6 +116,16 @@ class WindowsSaver : public ::testing::Test {
     return std::atof(x_tool({"convert", png, "-format", "%[fx:mean]", "info:"}).out.c_str());
   }
 
+  // The saver (/s) started with `ini` as its control.ini; null (and a failure) when its window did
+  // not come.
+  static std::unique_ptr<Child> start_saver(const std::string& ini, int timeout_ms) {
+    std::ofstream(folder() + "/control.ini") << ini;
+    auto saver = std::make_unique<Child>(kWine, std::vector<std::string>{scr(), "/s"}, options(timeout_ms));
+    bool made = eventually([] { return trace().find("saver-window made=1") != std::string::npos; }, 30000);
+    EXPECT_TRUE(made) << trace();
+    return made ? std::move(saver) : nullptr;
+  }
+
   // Something drawn on the black screen that moves between two looks at it.
   static void expect_moving_picture() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -143,11 +154,9 @@ std::string WindowsSaver::s_wine_error;
 
 TEST_F(WindowsSaver, CoversTheScreenWithTheMovingLogoPlaysClipsAndEndsAtAKey) {
   // Fast and light, with sound: each rebound carries the logo up to the top edge.
-  std::ofstream(folder() + "/control.ini")
-      << "[ScreenSaver.Wavelark]\r\nSpeed=20\r\nGravity=1\r\nSound=1\r\n";
-  Child saver(kWine, {scr(), "/s"}, options(60000));
-  ASSERT_TRUE(eventually([] { return trace().find("saver-window made=1") != std::string::npos; }, 30000))
-      << trace();
+  std::unique_ptr<Child> saver =
+      start_saver("[ScreenSaver.Wavelark]\r\nSpeed=20\r\nGravity=1\r\nSound=1\r\n", 60000);
+  ASSERT_TRUE(saver);
   EXPECT_NE(trace().find("rect=0,0,800,600 child=0"), std::string::npos) << trace();
   // The companion files came out of the .scr into the per-user folder.
   for (const char* f : {"LARK.BMP", "LKFRACT.BMP", "ZIVIRUR.DLL", "control.hlp"})
@@ -163,30 +172,26 @@ TEST_F(WindowsSaver, CoversTheScreenWithTheMovingLogoPlaysClipsAndEndsAtAKey) {
   EXPECT_NE(trace().find("library path=\"C:\\users\\"), std::string::npos) << trace();
 
   x_tool({"xdotool", "key", "a"});
-  RunResult r = saver.finish();
+  RunResult r = saver->finish();
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(trace().find("exit code=0"), std::string::npos) << trace();
 }
 
 TEST_F(WindowsSaver, TripOutShowsTheFractalFromTheFolderThroughTheMovingShape) {
   // The default FractalFile, C:\WINDOWS\LKFRACT.BMP, is the one written into the saver's folder.
-  std::ofstream(folder() + "/control.ini") << "[ScreenSaver.Wavelark]\r\nTripOut=1\r\nSound=0\r\n";
-  Child saver(kWine, {scr(), "/s"}, options(60000));
-  ASSERT_TRUE(eventually([] { return trace().find("saver-window made=1") != std::string::npos; }, 30000))
-      << trace();
+  std::unique_ptr<Child> saver = start_saver("[ScreenSaver.Wavelark]\r\nTripOut=1\r\nSound=0\r\n", 60000);
+  ASSERT_TRUE(saver);
   expect_moving_picture();
   x_tool({"xdotool", "key", "a"});
-  RunResult r = saver.finish();
+  RunResult r = saver->finish();
   EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
 TEST_F(WindowsSaver, ProtectedSaverEndsOnlyAtTheRightPassword) {
   // The stored password is "abc".
-  std::ofstream(folder() + "/control.ini")
-      << "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n[ScreenSaver]\r\nPassword=kiC\r\n";
-  Child saver(kWine, {scr(), "/s"}, options(90000));
-  ASSERT_TRUE(eventually([] { return trace().find("saver-window made=1") != std::string::npos; }, 30000))
-      << trace();
+  std::unique_ptr<Child> saver = start_saver(
+      "[ScreenSaver.Wavelark]\r\nPWProtected=1\r\nSound=0\r\n[ScreenSaver]\r\nPassword=kiC\r\n", 90000);
+  ASSERT_TRUE(saver);
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   // The password dialog and the notice both bear the saver's title.
   auto titled = [] {
@@ -208,7 +213,7 @@ TEST_F(WindowsSaver, ProtectedSaverEndsOnlyAtTheRightPassword) {
   ASSERT_TRUE(eventually([&] { return titled() == 1; }, 15000)) << "no password dialog the second time";
   x_tool({"xdotool", "type", "--delay", "50", "abc"});
   x_tool({"xdotool", "key", "Return"});
-  RunResult r = saver.finish();
+  RunResult r = saver->finish();
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(trace().find("exit code=0"), std::string::npos) << trace();
 }
