@@ -35,8 +35,11 @@ constexpr uint32_t kWarpEchoMs = 1000;
 constexpr uint32_t kOwnMoveSettleMs = 400;
 // While the server reads a put of the image the platform draws into, a wait leaves the connection
 // unwatched for at most this long: the completion (and any input) is read when the wait ends,
-// without a wake-up of its own for each present.
+// without a wake-up of its own for each present. Desktop windows answer typing within this time.
 constexpr int64_t kPutSettleMs = 20;
+// The full-screen saver presents on its timer: the completion is read with the next tick's wake-up
+// (at the default speed, 50 ms), not with one of its own, and a key waits at most this long.
+constexpr int64_t kSaverPutSettleMs = 100;
 
 bool before(uint32_t a, uint32_t b) {
   return static_cast<int32_t>(a - b) < 0;
@@ -415,7 +418,8 @@ bool X11Input::wait_for_event(uint32_t deadline, Event& out) {
       // The completion of the present just sent is due within microseconds: take it with the
       // timer's wake-up (or after a short while) instead of waking for it.
       fds[0].fd = -1;
-      wait = std::min(wait, kPutSettleMs);
+      const bool saver = m_c->mode == Mode::Desktop && m_c->saver.fullscreen && m_c->saver_window();
+      wait = std::min(wait, saver ? kSaverPutSettleMs : kPutSettleMs);
     }
     int n = poll(fds, 2, static_cast<int>(std::min<int64_t>(wait, INT_MAX)));
     // A wait that did not watch the connection, or saw it stir, is followed by a read.
