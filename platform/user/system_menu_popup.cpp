@@ -38,16 +38,6 @@ std::string plain(const std::string& label) {
   return out;
 }
 
-// The character after the first single '&' in upper case, 0 when there is none.
-unsigned char mnemonic_of(const std::string& label) {
-  for (size_t i = 0; i + 1 < label.size(); ++i) {
-    if (label[i] != '&') continue;
-    if (label[i + 1] != '&') return kernel::ansi_upper(static_cast<unsigned char>(label[i + 1]));
-    ++i;
-  }
-  return 0;
-}
-
 // Where each item lies in the popup (client coordinates; the border is the client's edge).
 struct MenuLayout {
   Size size;
@@ -121,8 +111,8 @@ void paint_popup(State& s, HWND popup) {
       if (selected) look::fill(dc, r.left, r.top, r.right, r.bottom, look::kSelection);
       SetTextColor(dc, greyed ? look::kGrayText : (selected ? look::kSelectedText : look::kText));
       ItemText t = split(it.text);
-      RECT label{static_cast<int16_t>(l.text_left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
-                 static_cast<int16_t>(r.bottom)};
+      RECT label{static_cast<int16_t>(l.text_left), static_cast<int16_t>(r.top),
+                 static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
       DrawText(dc, t.label.c_str(), static_cast<int>(t.label.size()), &label, DT_SINGLELINE | DT_VCENTER);
       RECT key = label;
       key.left = static_cast<int16_t>(l.key_left);
@@ -304,8 +294,8 @@ void track_system_menu(State& s, HWND window, MenuOpenedBy how, Point press) {
   if (!(w = find_window(s, window)) || !m || m->items.empty()) return;
   const MenuLayout l = layout_of(*m);
   const Point at = popup_position(s, *w, l.size);
-  HWND popup = CreateWindowEx(WS_EX_TOPMOST, kMenuClass, "", WS_POPUP, at.x, at.y, l.size.width, l.size.height,
-                              window, HMENU(), HINSTANCE(), nullptr);
+  HWND popup = CreateWindowEx(WS_EX_TOPMOST, kMenuClass, "", WS_POPUP, at.x, at.y, l.size.width,
+                              l.size.height, window, HMENU(), HINSTANCE(), nullptr);
   if (!popup) return;
   ShownMenu sm;
   sm.popup = popup;

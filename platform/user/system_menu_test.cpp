@@ -28,7 +28,8 @@ BOOL CALLBACK menu_test_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_INITDIALOG:
       s.dialog = dialog;
-      if (s.grey_close) EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
+      if (s.grey_close)
+        EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
       return TRUE;
     case WM_SYSCOMMAND:
       if (wParam == SC_MOVE || wParam == SC_CLOSE) s.system_commands.push_back(wParam);
@@ -68,7 +69,9 @@ struct MenuRun {
   }
   ~MenuRun() { g_seen = nullptr; }
   ScriptedInput& in() { return p.input(); }
-  int run() { return dialog_box_indirect(HINSTANCE(), dialog_template(), HWND(), menu_test_proc, 0, "2001", true); }
+  int run() {
+    return dialog_box_indirect(HINSTANCE(), dialog_template(), HWND(), menu_test_proc, 0, "2001", true);
+  }
   // A point on the dialog's control-menu box.
   Point box() {
     Rect r = rect_of(seen.dialog);

@@ -1,7 +1,7 @@
 #pragma once
 // The window manager's records: window classes, windows, system menus (and the one showing),
-// timers, hooks and the queued input. They live in user::State (user_state.h); the code that acts on them is in the window
-// manager's .cpp files.
+// timers, hooks and the queued input. They live in user::State (user_state.h); the code that acts on them is
+// in the window manager's .cpp files.
 
 #include <cstdint>
 #include <memory>
@@ -87,12 +87,12 @@ struct ShownMenu {
   HWND popup;
   HWND owner;
   uint16_t menu = 0;
-  int selected = -1;       // index into the items, -1: none
+  int selected = -1;  // index into the items, -1: none
   bool ended = false;
-  UINT command = 0;        // the chosen command, 0: none
-  bool by_mouse = false;   // opened by a press on the box (which may become a double click)
+  UINT command = 0;       // the chosen command, 0: none
+  bool by_mouse = false;  // opened by a press on the box (which may become a double click)
   uint32_t opened_time = 0;
-  Point opened_at;         // screen coordinates of that press
+  Point opened_at;  // screen coordinates of that press
 };
 
 struct Timer {

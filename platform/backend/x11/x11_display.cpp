@@ -222,10 +222,10 @@ NativeWindow& X11Display::create(const TopLevel& t, bool saver) {
   // places nor focuses it, and it stays where the platform drops it.
   const bool menu = t.kind == TopLevelKind::Menu;
   a.override_redirect = menu ? True : False;
-  w.xid = XCreateWindow(c.dpy, c.root, root_rect.left, root_rect.top,
-                        static_cast<unsigned>(root_rect.width()), static_cast<unsigned>(root_rect.height()),
-                        0, c.depth, InputOutput, c.visual,
-                        CWEventMask | CWCursor | CWBitGravity | CWOverrideRedirect, &a);
+  w.xid =
+      XCreateWindow(c.dpy, c.root, root_rect.left, root_rect.top, static_cast<unsigned>(root_rect.width()),
+                    static_cast<unsigned>(root_rect.height()), 0, c.depth, InputOutput, c.visual,
+                    CWEventMask | CWCursor | CWBitGravity | CWOverrideRedirect, &a);
   set_window_identity(c, w.xid, native_title(t));
   if (menu) {
     XMapRaised(c.dpy, w.xid);
