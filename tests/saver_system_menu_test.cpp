@@ -45,7 +45,8 @@ TEST_F(SaverSystemMenu, TheConfigurationDialogShowsMoveAndCloseAndCloseIsCancel)
   const Box dialog = RectOf(r, "#32770"), menu = RectOf(r, "#32768");
   ASSERT_GT(menu.bottom, menu.top) << r.Text();
   ASSERT_EQ(r.With("menu-shown").size(), 1u);
-  EXPECT_NE(r.With("menu-shown")[0].find("items=\"Move,Close\""), std::string::npos) << r.With("menu-shown")[0];
+  EXPECT_NE(r.With("menu-shown")[0].find("items=\"Move,Close\""), std::string::npos)
+      << r.With("menu-shown")[0];
   ASSERT_EQ(r.With("menu-closed").size(), 1u);
   EXPECT_NE(r.With("menu-closed")[0].find("command=0xF060"), std::string::npos) << r.With("menu-closed")[0];
   EXPECT_EQ(r.With("dialog-ended").size(), 1u) << "Close ended the dialog";
@@ -100,7 +101,8 @@ TEST_F(SaverSystemMenu, TheUnlockDialogsGreyedCloseIsRefused) {
   ASSERT_EQ(r.With("menu-closed").size(), 1u) << r.Text();
   EXPECT_NE(r.With("menu-closed")[0].find("command=0xF060"), std::string::npos);
   ASSERT_EQ(r.With("dialog-ended").size(), 1u);
-  EXPECT_NE(r.With("dialog-ended")[0].find("result=1"), std::string::npos) << "still unlocked by the password";
+  EXPECT_NE(r.With("dialog-ended")[0].find("result=1"), std::string::npos)
+      << "still unlocked by the password";
 }
 
 }  // namespace
