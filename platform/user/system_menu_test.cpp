@@ -232,6 +232,10 @@ TEST(SystemMenu, PressesOnTheMenuAndElsewhere) {
          });
        },
        0, 5},
+      {"the application losing the keyboard closes the menu", false,
+       [](MenuRun& t) { t.in().then([&t] {
+                          t.in().mouse(backend::EventKind::FocusLost, {0, 0});
+                        }); }, 0, 5},
       {"a double click on the box closes the dialog as Cancel", false,
        [](MenuRun& t) { t.in().then([&t] { t.in().click(t.box()); }); }, SC_CLOSE, IDCANCEL},
       {"a double click on the box of a greyed Close does nothing", true,
