@@ -23,6 +23,8 @@ enum class TopLevelKind {
   Fullscreen,  // the saver window: borderless, topmost, over the whole display
   Dialog,      // a dialog or message box: an ordinary desktop window
   Popup,       // any other top-level window
+  Menu,        // a menu dropped from a window: above the others, outside the window manager's
+               // handling, never taking the keyboard
 };
 
 // A top-level window of the platform, as the backend may show it natively.

@@ -118,6 +118,12 @@ bool activate_window(State& s, HWND window, WORD how, bool force) {
   }
   s.active = window;
   s.windows_changed = true;
+  // Another window taking the activation (or none, the application losing the keyboard) ends the
+  // menu being tracked; the posted message wakes its loop.
+  if (s.shown_menu && s.shown_menu->owner != window) {
+    s.shown_menu->ended = true;
+    PostMessage(s.shown_menu->owner, WM_NULL, 0, 0);
+  }
   if (!window) {
     if (s.app_active) {
       s.app_active = false;

@@ -32,6 +32,8 @@ void sync_windows(State& s) {
                         w->rect.bottom >= screen.height;
     if ((w->style & WS_POPUP) && (w->ex_style & WS_EX_TOPMOST) && covers)
       t.kind = backend::TopLevelKind::Fullscreen;
+    else if (w->window_class->system && w->window_class->name == kMenuClass)
+      t.kind = backend::TopLevelKind::Menu;
     else if ((w->style & WS_CAPTION) == WS_CAPTION)
       t.kind = backend::TopLevelKind::Dialog;
     else

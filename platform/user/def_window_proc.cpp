@@ -31,8 +31,24 @@ void switch_window(State& s, HWND from, bool next) {
   activate_window(s, pick, WA_ACTIVE);
 }
 
-LRESULT system_command(State& s, Window& w, WPARAM command) {
+enum class MoveBy { Pointer, Keyboard };
+void move_window(State& s, HWND window, MoveBy by, Point start);
+
+Point point_of(LPARAM lParam) {
+  return {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+}
+
+LRESULT system_command(State& s, Window& w, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
+    case SC_MOUSEMENU:  // a press on the box
+      track_system_menu(s, w.handle, MenuOpenedBy::Mouse, point_of(lParam));
+      return 0;
+    case SC_KEYMENU:  // Alt+Space (Alt with a letter means a menu bar, which no window here has)
+      if (lParam == ' ') track_system_menu(s, w.handle, MenuOpenedBy::Keyboard, s.cursor_pos);
+      return 0;
+    case SC_MOVE:
+      move_window(s, w.handle, MoveBy::Keyboard, s.cursor_pos);
+      return 0;
     case SC_CLOSE:
       if (close_allowed(s, w)) send(s, w.handle, WM_CLOSE, 0, 0);
       return 0;
@@ -43,7 +59,7 @@ LRESULT system_command(State& s, Window& w, WPARAM command) {
       switch_window(s, w.handle, false);
       return 0;
     default:
-      return 0;  // no task list, no moving or sizing, no minimized windows
+      return 0;  // no task list, no sizing, no minimized windows
   }
 }
 
@@ -68,13 +84,15 @@ LRESULT set_cursor(State& s, Window& w, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
-// A press on the caption (at `start`, screen coordinates) moves the window with the pointer until the
-// button is released (Esc puts it back), in a loop of its own as Windows' move loop is; other
-// messages go on being dispatched.
-void drag_window(State& s, HWND window, Point start) {
+// Moves a top-level window in a loop of its own, as Windows' move loop does: by the pointer (a press
+// on the caption at `start`, screen coordinates: the window follows the pointer until the button is
+// released) or by the keyboard (SC_MOVE: each arrow moves it 8 pixels, Enter or a press ends); Esc
+// puts it back. Other messages go on being dispatched; keys, while the keyboard moves, do not.
+void move_window(State& s, HWND window, MoveBy by, Point start) {
   Window* w = find_window(s, window);
   if (!w || is_child(*w)) return;
   const Rect from = w->rect;
+  Point moved{0, 0};
   SetCapture(window);
   MSG m;
   for (;;) {
@@ -83,12 +101,23 @@ void drag_window(State& s, HWND window, Point start) {
       break;
     }
     if (!(w = find_window(s, window)) || s.capture != window) break;
-    if (m.message == WM_LBUTTONUP || m.message == WM_LBUTTONDOWN) break;
-    if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+    if (m.message == WM_LBUTTONDOWN || (by == MoveBy::Pointer && m.message == WM_LBUTTONUP)) break;
+    const bool key_down = m.message == WM_KEYDOWN || (by == MoveBy::Keyboard && m.message == WM_SYSKEYDOWN);
+    if (key_down && m.wParam == VK_ESCAPE) {
       set_window_rect(s, *w, from);
       break;
     }
-    if (m.message == WM_MOUSEMOVE && m.hwnd == window) {
+    if (by == MoveBy::Keyboard && m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
+      if (!key_down) continue;
+      if (m.wParam == VK_RETURN) break;
+      if (m.wParam == VK_LEFT) moved.x -= 8;
+      if (m.wParam == VK_RIGHT) moved.x += 8;
+      if (m.wParam == VK_UP) moved.y -= 8;
+      if (m.wParam == VK_DOWN) moved.y += 8;
+      set_window_rect(s, *w, from.offset(moved.x, moved.y));
+      continue;
+    }
+    if (by == MoveBy::Pointer && m.message == WM_MOUSEMOVE && m.hwnd == window) {
       set_window_rect(s, *w, from.offset(m.pt.x - start.x, m.pt.y - start.y));
       continue;
     }
@@ -118,8 +147,9 @@ using namespace platform::user;
 
 // The default window procedure: keeps the text, draws the non-client area and the caption's active
 // state, erases with the class brush, sets the class cursor (beeps for a press on a disabled window),
-// destroys on WM_CLOSE, turns SC_CLOSE into
-// WM_CLOSE (unless Close is greyed) and Alt+F4 into SC_CLOSE for the top-level window.
+// destroys on WM_CLOSE, turns SC_CLOSE into WM_CLOSE (unless Close is greyed) and Alt+F4 into
+// SC_CLOSE for the top-level window, opens the system menu for a press on its box or Alt+Space
+// (a double click on the box is SC_CLOSE), and moves the window by its caption or by SC_MOVE.
 LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   State& s = state();
   Window* w = find_window(s, window);
@@ -169,7 +199,7 @@ LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       DestroyWindow(window);
       return 0;
     case WM_SYSCOMMAND:
-      return system_command(s, *w, wParam);
+      return system_command(s, *w, wParam, lParam);
     case WM_SYSKEYDOWN:
       // Alt+F4: the context bit says Alt was held.
       if (wParam == VK_F4 && (static_cast<uint32_t>(lParam) & (1u << 29))) {
@@ -177,9 +207,19 @@ LRESULT WINAPI DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         send(s, top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;
+    case WM_SYSCHAR:
+      // Alt+Space opens the system menu of the top-level window: a child passes it to its parent.
+      if (wParam == ' ' && (static_cast<uint32_t>(lParam) & (1u << 29))) {
+        if (is_child(*w) && w->parent) return send(s, w->parent, message, wParam, lParam);
+        send(s, window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+      }
+      return 0;
     case WM_NCLBUTTONDOWN:
-      if (wParam == HTCAPTION)
-        drag_window(s, window, {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+      if (wParam == HTCAPTION) move_window(s, window, MoveBy::Pointer, point_of(lParam));
+      if (wParam == HTSYSMENU) send(s, window, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam);
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTSYSMENU) send(s, window, WM_SYSCOMMAND, SC_CLOSE, lParam);
       return 0;
     case WM_SETCURSOR:
       return set_cursor(s, *w, wParam, lParam);

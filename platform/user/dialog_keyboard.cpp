@@ -5,6 +5,7 @@
 #include "platform/kernel/ansi.h"
 #include "platform/user/control_common.h"
 #include "platform/user/dialog_internal.h"
+#include "platform/user/user_internal.h"
 
 namespace platform::user {
 namespace {
@@ -23,19 +24,6 @@ int index_of(const std::vector<HWND>& list, HWND w) {
 }
 
 using kernel::ansi_upper;
-
-// The character after the first single '&' ("&&" is an ampersand), 0 when there is none.
-unsigned char mnemonic_of(const std::string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return ansi_upper(static_cast<unsigned char>(text[i + 1]));
-  }
-  return 0;
-}
 
 // Statics that show text (and so may carry a mnemonic).
 bool static_shows_text(HWND w) {
@@ -146,6 +134,18 @@ bool dialog_key(HWND dialog, const MSG& msg) {
 }
 
 }  // namespace
+
+unsigned char mnemonic_of(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return kernel::ansi_upper(static_cast<unsigned char>(text[i + 1]));
+  }
+  return 0;
+}
 
 bool keyboard_can_reach(HWND w) {
   if (!IsWindow(w)) return false;

@@ -29,6 +29,7 @@ larksav_add_test(dialog_manager_test
     ${CMAKE_CURRENT_LIST_DIR}/help_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/help_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_box_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/system_menu_test.cpp
   LIBS larksav_platform)
 
 # The saver's own templates, from the module's built-in image.

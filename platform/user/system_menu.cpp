@@ -1,14 +1,34 @@
-// The system menu of a window: its commands and their greyed state. (The menu is not drawn; what
-// matters is that a greyed Close makes Alt+F4 and SC_CLOSE do nothing.)
+// The system menu of a window: its commands, their texts and their greyed state. A greyed Close
+// makes Alt+F4 and SC_CLOSE do nothing; system_menu_popup.cpp shows the menu and tracks it.
 
 #include <cstdio>
+#include <span>
 
 #include "platform/user/window_manager_internal.h"
 
 namespace platform::user {
 namespace {
 
-constexpr UINT kCommands[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE, SC_TASKLIST};
+struct ItemRow {
+  UINT id;  // 0: a separator
+  const char* text;
+  UINT state;
+};
+
+// The menu of a window with a sizing border, as Windows 3.1 makes it. The platform has no minimized,
+// maximized or sized windows and no task list, so those items start greyed (Switch To... is left
+// out).
+constexpr ItemRow kFullMenu[] = {
+    {SC_RESTORE, "&Restore", MF_GRAYED},   {SC_MOVE, "&Move", 0},
+    {SC_SIZE, "&Size", MF_GRAYED},         {SC_MINIMIZE, "Mi&nimize", MF_GRAYED},
+    {SC_MAXIMIZE, "Ma&ximize", MF_GRAYED}, {0, "", 0},
+    {SC_CLOSE, "&Close\tAlt+F4", 0},
+};
+// The menu of a window with a dialog frame (dialogs, message boxes): Move and Close only.
+constexpr ItemRow kDialogMenu[] = {
+    {SC_MOVE, "&Move", 0},
+    {SC_CLOSE, "&Close\tAlt+F4", 0},
+};
 
 // The table's state bits as the trace names them.
 const char* state_name(UINT state) {
@@ -20,7 +40,7 @@ const char* state_name(UINT state) {
 MenuItem* item_of(Menu& m, UINT id, UINT flags) {
   if (flags & MF_BYPOSITION) return id < m.items.size() ? &m.items[id] : nullptr;
   for (MenuItem& it : m.items)
-    if (it.id == id) return &it;
+    if (it.id == id && id != 0) return &it;
   return nullptr;
 }
 
@@ -38,8 +58,8 @@ UINT system_command_state(State& s, const Window& w, UINT command) {
 
 using namespace platform::user;
 
-// The window's own copy of the system menu (made on first use); `revert` puts back the default
-// items and returns 0.
+// The window's own copy of the system menu (made on first use: Move and Close for a dialog frame,
+// the whole menu for a sizing border); `revert` puts back the default items and returns 0.
 HMENU WINAPI GetSystemMenu(HWND window, BOOL revert) {
   State& s = state();
   Window* w = find_window(s, window);
@@ -52,7 +72,9 @@ HMENU WINAPI GetSystemMenu(HWND window, BOOL revert) {
   if (!w->system_menu) {
     auto m = std::make_unique<Menu>();
     m->window = window;
-    for (UINT id : kCommands) m->items.push_back({id, 0});
+    std::span<const ItemRow> rows(kDialogMenu);
+    if (w->style & WS_THICKFRAME) rows = kFullMenu;
+    for (const ItemRow& row : rows) m->items.push_back({row.id, row.state, row.text});
     w->system_menu = s.menus.add(std::move(m));
   }
   return HMENU(w->system_menu);

@@ -2,6 +2,8 @@
 // What the parts of USER ask of one another: the window manager (windows, messages, focus, painting)
 // and the dialog manager (dialogs, controls, message boxes, help) meet here.
 
+#include <string>
+
 #include "platform/api/types.h"
 #include "platform/core/geometry.h"
 
@@ -25,6 +27,10 @@ bool call_msgfilter_hook(int code, MSG* msg);
 Rect window_rect_for_client(const Rect& client, DWORD style, DWORD ex_style);
 
 // --- Provided by the dialog manager ---
+
+// The mnemonic of a control's or a menu item's text: the character after the first single '&'
+// ("&&" is an ampersand), in upper case; 0 when there is none.
+unsigned char mnemonic_of(const std::string& text);
 
 // Registers the standard control classes ("BUTTON", "EDIT", "STATIC") and the dialog class
 // ("#32770") with the platform. The window manager calls it once when USER starts.

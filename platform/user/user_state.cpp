@@ -39,6 +39,7 @@ void start(State& s) {
   // Classes registered now are the system's: every instance finds them.
   s.registering_system_classes = true;
   register_dialog_classes();
+  register_menu_class();
   s.registering_system_classes = false;
 }
 

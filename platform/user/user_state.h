@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ struct State {
 
   // Menus.
   HandleTable<Menu> menus{1, 0x7FFF};
+  std::optional<ShownMenu> shown_menu;  // the system menu being tracked, if any
 
   // Painting and the compositor.
   std::vector<WindowDc> dcs;

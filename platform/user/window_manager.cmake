@@ -15,6 +15,7 @@ target_sources(larksav_user PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/non_client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/system_menu_popup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/timer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window.cpp

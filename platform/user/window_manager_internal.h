@@ -153,6 +153,17 @@ void update_pointer(State& s);
 // The state of a command in the window's system menu (MF_GRAYED | MF_DISABLED; 0 when it has none).
 UINT system_command_state(State& s, const Window& w, UINT command);
 
+// --- The system menu on screen (system_menu_popup.cpp) ---
+
+// The class of the popup window that shows a menu, Windows' own name for it.
+inline constexpr char kMenuClass[] = "#32768";
+void register_menu_class();
+enum class MenuOpenedBy { Mouse, Keyboard };
+// Shows the system menu of the top-level `window` below its box and tracks it until it closes
+// (`press`: where the press that opened it was, screen coordinates); the chosen command is posted to
+// the window as WM_SYSCOMMAND.
+void track_system_menu(State& s, HWND window, MenuOpenedBy how, Point press);
+
 // --- Window procedure ids (window.cpp) ---
 
 // GetWindowLong(GWL_WNDPROC) hands out kProcIdBase + an index into State::procedure_ids, since a

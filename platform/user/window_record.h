@@ -1,7 +1,7 @@
 #pragma once
-// The window manager's records: window classes, windows, system menus, timers, hooks and the queued
-// input. They live in user::State (user_state.h); the code that acts on them is in the window
-// manager's .cpp files.
+// The window manager's records: window classes, windows, system menus (and the one showing),
+// timers, hooks and the queued input. They live in user::State (user_state.h); the code that acts on them is
+// in the window manager's .cpp files.
 
 #include <cstdint>
 #include <memory>
@@ -71,13 +71,28 @@ struct Window {
 };
 
 struct MenuItem {
-  UINT id = 0;
-  UINT state = 0;  // MF_GRAYED | MF_DISABLED
+  UINT id = 0;       // 0: a separator
+  UINT state = 0;    // MF_GRAYED | MF_DISABLED
+  std::string text;  // "&Close\tAlt+F4": the mnemonic after '&', the key after the tab
 };
 
 struct Menu {
   HWND window;
   std::vector<MenuItem> items;
+};
+
+// The system menu while it shows (system_menu_popup.cpp): the popup window that draws it, the
+// window it belongs to, the highlighted item and how the tracking ends.
+struct ShownMenu {
+  HWND popup;
+  HWND owner;
+  uint16_t menu = 0;
+  int selected = -1;  // index into the items, -1: none
+  bool ended = false;
+  UINT command = 0;       // the chosen command, 0: none
+  bool by_mouse = false;  // opened by a press on the box (which may become a double click)
+  uint32_t opened_time = 0;
+  Point opened_at;  // screen coordinates of that press
 };
 
 struct Timer {

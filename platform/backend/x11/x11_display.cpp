@@ -218,10 +218,21 @@ NativeWindow& X11Display::create(const TopLevel& t, bool saver) {
   a.event_mask = kOwnWindowEvents;
   a.cursor = c.cursor(c.pointer_visible);
   a.bit_gravity = NorthWestGravity;
-  w.xid = XCreateWindow(c.dpy, c.root, root_rect.left, root_rect.top,
-                        static_cast<unsigned>(root_rect.width()), static_cast<unsigned>(root_rect.height()),
-                        0, c.depth, InputOutput, c.visual, CWEventMask | CWCursor | CWBitGravity, &a);
+  // A menu, as on other X desktops: override-redirect, so that the window manager neither frames,
+  // places nor focuses it, and it stays where the platform drops it.
+  const bool menu = t.kind == TopLevelKind::Menu;
+  a.override_redirect = menu ? True : False;
+  w.xid =
+      XCreateWindow(c.dpy, c.root, root_rect.left, root_rect.top, static_cast<unsigned>(root_rect.width()),
+                    static_cast<unsigned>(root_rect.height()), 0, c.depth, InputOutput, c.visual,
+                    CWEventMask | CWCursor | CWBitGravity | CWOverrideRedirect, &a);
   set_window_identity(c, w.xid, native_title(t));
+  if (menu) {
+    XMapRaised(c.dpy, w.xid);
+    w.own_move_at = monotonic_ms();
+    c.windows.push_back(w);
+    return c.windows.back();
+  }
   set_undecorated(c, w.xid, root_rect);
   XWMHints* hints = XAllocWMHints();
   hints->flags = InputHint | StateHint;
